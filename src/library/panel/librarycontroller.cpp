@@ -1,0 +1,132 @@
+#include "library/panel/librarycontroller.h"
+
+#include "library/model/librarymodel.h"
+#include "library/panel/libraryview.h"
+#include "player/playermodel.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+constexpr int refreshIntervalMs = 2000;
+constexpr int orderOutDelayMs = 300;
+constexpr double cardGap = 10;
+constexpr double screenMargin = 6;
+
+// Screen rectangles here have y up from the bottom of the primary screen; Qt counts down from its top.
+QRect toWindowGeometry(const QRectF& frame)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double top = primary ? primary->geometry().height() : 0;
+    return QRectF(frame.x(), top - frame.y() - frame.height(), frame.width(), frame.height())
+        .toRect();
+}
+} // namespace
+
+LibraryController::LibraryController(PlayerModel& player)
+    : m_lib(player.lib())
+    , m_player(player)
+    , m_panel(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint))
+    , m_scene(new QGraphicsScene(0, 0, width, height, this))
+    , m_view(new QGraphicsView(m_scene, m_panel))
+    , m_content(new LibraryView(m_lib, m_player))
+{
+    // Borderless, see-through and never stealing activation from the app in front;
+    // it may take keyboard focus for the search field.
+    m_panel->setAttribute(Qt::WA_TranslucentBackground);
+    m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_panel->setFixedSize(int(width), int(height));
+    m_view->setGeometry(0, 0, int(width), int(height));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setStyleSheet(QStringLiteral("background: transparent"));
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    m_scene->addItem(m_content);
+}
+
+LibraryController::~LibraryController()
+{
+    delete m_panel;
+}
+
+bool LibraryController::isShown() const
+{
+    return m_lib.shown();
+}
+
+QWidget* LibraryController::panel() const
+{
+    return m_panel;
+}
+
+QRectF LibraryController::frame() const
+{
+    return m_frame;
+}
+
+QRectF LibraryController::frameBeside(const QRectF& next, Edge edge, const QRectF& screen)
+{
+    // Towards the screen's interior: left of the card when docked right.
+    const double x = edge == static_cast<Edge>(0) ? next.x() - cardGap - width : next.x() + next.width() + cardGap;
+    const double minY = screen.y();
+    const double maxY = screen.y() + screen.height();
+    double y = next.y() + next.height() / 2 - height / 2;
+    y = std::max(y, minY + screenMargin);
+    // Applied last: on a short screen the top margin wins.
+    y = std::min(y, maxY - height - screenMargin);
+    return QRectF(x, y, width, height);
+}
+
+void LibraryController::show(const QRectF& next, Edge edge, const QRectF& screen)
+{
+    place(next, edge, screen);
+    set(true);
+}
+
+void LibraryController::place(const QRectF& next, Edge edge, const QRectF& screen)
+{
+    m_frame = frameBeside(next, edge, screen);
+    m_panel->setGeometry(toWindowGeometry(m_frame));
+    m_panel->update();
+}
+
+void LibraryController::hide()
+{
+    set(false);
+}
+
+void LibraryController::set(bool shown)
+{
+    if (m_lib.shown() == shown)
+        return;
+    if (shown)
+        m_panel->show();
+    // The view's scale and opacity follow this change on their spring.
+    m_lib.setShown(shown);
+    delete m_timer;
+    m_timer = nullptr;
+    if (shown) {
+        m_lib.onTab(m_lib.tab());
+        // A child of the controller: it dies with it, so a tick never outlives its owner.
+        m_timer = new QTimer(this);
+        m_timer->setInterval(refreshIntervalMs);
+        connect(m_timer, &QTimer::timeout, this, [this] {
+            if (m_lib.tab() == LibraryModel::Tab::queue)
+                m_lib.onTab(LibraryModel::Tab::queue);
+        });
+        m_timer->start();
+    } else {
+        m_content->releaseFocus();
+        QTimer::singleShot(orderOutDelayMs, this, [this] {
+            if (!m_lib.shown())
+                m_panel->hide();
+        });
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "sound/voice.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+class SoundEngine;
+
+// Every player sound is synthesised: one-shot buffers (tick, soft tick,
+// clunk) and two live voices steered by a gesture's speed, on one output
+// that starts with the first sound and stops 4 s after the last one.
+class SFX : public QObject {
+    Q_OBJECT
+public:
+    using Voice = ::Voice;
+
+    static SFX& shared();
+    ~SFX() override;
+
+    // The "sounds" setting; absent or not a Boolean reads as on.
+    bool enabled() const;
+    void setEnabled(bool on);
+
+    void tick(bool soft = false);
+    void clunk();
+    void drive(Voice voice, double speed);
+    void stopDrive();
+
+    // Whether an output is open right now (stopped after 4 s of quiet).
+    bool running() const;
+
+    // Recipes of the one-shot sounds, as functions of time in seconds.
+    static double revolverTick(double t);
+    static double keyClunk(double t);
+
+    // Offline rendering for the promo exporter; no audio device needed.
+    template <class F>
+    static std::vector<float> sampled(double seconds, double rate, F f);
+    template <class F>
+    static std::vector<float> sampled(double seconds, F f) { return sampled(seconds, rate, f); }
+    static std::vector<float> offline(Voice voice, const std::vector<double>& speeds,
+                                      double fps = 30, double rate = 44100);
+    // 16-bit mono PCM; false when the file could not be written or the
+    // samples or rate do not fit the header.
+    static bool writeWAV(const std::vector<float>& samples, const QString& path, int rate = 44100);
+
+    static constexpr double rate = 44100;
+
+private:
+    SFX();
+    bool start();
+    void play(const std::vector<float>& buffer);
+    void keepAlive();
+    void stopEngine();
+
+    std::unique_ptr<SoundEngine> m_engine;
+    std::vector<float> m_tickBuf;
+    std::vector<float> m_softBuf;
+    std::vector<float> m_clunkBuf;
+    QTimer* m_idle = nullptr;
+};
+
+template <class F>
+std::vector<float> SFX::sampled(double seconds, double rate, F f)
+{
+    std::vector<float> out;
+    const double count = seconds * rate;
+    // A negative, empty or undefined duration gives no samples.
+    if (!(count >= 1))
+        return out;
+    out.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float>(f(static_cast<double>(i) / rate));
+    return out;
+}

@@ -11,6 +11,9 @@ void prepare()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Texts are checked in English unless a test run asks for Russian.
+    if (!qEnvironmentVariableIsSet("WRENFOLD_LANG"))
+        qputenv("WRENFOLD_LANG", "en");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Never the user's real settings or autostart entries.

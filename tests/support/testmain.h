@@ -8,15 +8,18 @@
 namespace TestEnv {
 void prepare();
 
+template <class Test>
+int runOne(int argc, char** argv)
+{
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 template <class... Tests>
 int runAll(int argc, char** argv)
 {
     int status = 0;
-    ((status |= [&] {
-         Tests test;
-         return QTest::qExec(&test, argc, argv);
-     }()),
-     ...);
+    ((status |= runOne<Tests>(argc, argv)), ...);
     return status;
 }
 } // namespace TestEnv

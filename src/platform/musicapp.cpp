@@ -15,7 +15,14 @@ public:
     void open() override {}
 };
 
+// No scripting service here: nothing compiles, so no text reaches any process.
+class AbsentScriptHost final : public ScriptHost {
+public:
+    std::shared_ptr<CompiledScript> compile(const QString&) override { return nullptr; }
+};
+
 MusicAppWorkspace* installedWorkspace = nullptr;
+ScriptHost* installedHost = nullptr;
 
 } // namespace
 
@@ -28,4 +35,15 @@ MusicAppWorkspace& MusicAppWorkspace::current()
 void MusicAppWorkspace::install(MusicAppWorkspace* workspace)
 {
     installedWorkspace = workspace;
+}
+
+ScriptHost& ScriptHost::current()
+{
+    static AbsentScriptHost absent;
+    return installedHost ? *installedHost : absent;
+}
+
+void ScriptHost::install(ScriptHost* host)
+{
+    installedHost = host;
 }

@@ -19,6 +19,9 @@ QUrl home(SourceKind kind);
 // YouTube Music's liked-songs list.
 QUrl liked();
 
+// Yandex Music's public JSON search endpoint.
+inline constexpr QLatin1StringView yandexSearchEndpoint{"https://api.music.yandex.net/search"};
+
 // Domains whose HTTPS pages belong to the services, sub-domains included.
 const QStringList& ownDomains();
 // Every country ending of the account sign-in host starts with this.

@@ -1,0 +1,86 @@
+#include "drawer/controls/animatedvalue.h"
+
+#include "platform/framedriver.h"
+#include "platform/mediaclock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double maxStep = 1.0 / 30; // a stalled frame advances no further than this
+constexpr double subStep = 1.0 / 240;
+
+double eased(Motion::Curve curve, double p)
+{
+    if (curve == Motion::Curve::easeOut)
+        return 1 - std::pow(1 - p, 3);
+    return p < 0.5 ? 4 * p * p * p : 1 - std::pow(-2 * p + 2, 3) / 2;
+}
+} // namespace
+
+AnimatedValue::AnimatedValue(QObject* owner, double initial, Motion motion, std::function<void(double)> apply)
+    : m_owner(owner)
+    , m_motion(motion)
+    , m_apply(std::move(apply))
+    , m_value(initial)
+    , m_target(initial)
+{
+}
+
+void AnimatedValue::set(double target, bool animated)
+{
+    if (target == m_target && (m_running || m_value == target))
+        return;
+    m_target = target;
+    if (!animated || !m_owner) {
+        m_running = false;
+        m_velocity = 0;
+        show(target);
+        return;
+    }
+    const double now = mediaClock();
+    m_from = m_value;
+    m_startTime = now;
+    if (m_running)
+        return; // the running animation heads for the new target
+    m_lastTime = now;
+    m_running = true;
+    FrameDriver::shared().run(m_owner, [this](double t) { return step(t); });
+}
+
+bool AnimatedValue::step(double now)
+{
+    if (!m_running)
+        return false;
+    if (m_motion.curve == Motion::Curve::spring) {
+        const double dt = std::min(now - m_lastTime, maxStep);
+        const double omega = 2 * std::numbers::pi / std::max(m_motion.time, 0.01);
+        const double stiffness = omega * omega;
+        const double damping = 2 * m_motion.damping * omega;
+        const int n = std::max(1, static_cast<int>(std::ceil(dt / subStep)));
+        const double h = dt / n;
+        double x = m_value;
+        for (int i = 0; i < n; ++i) {
+            m_velocity += (-stiffness * (x - m_target) - damping * m_velocity) * h;
+            x += m_velocity * h;
+        }
+        const double span = std::max(1.0, std::abs(m_target));
+        m_running = !(std::abs(x - m_target) < 1e-3 * span && std::abs(m_velocity) < 1e-2 * span);
+        m_lastTime = now;
+        show(m_running ? x : m_target);
+    } else {
+        const double p = std::clamp((now - m_startTime) / std::max(m_motion.time, 0.01), 0.0, 1.0);
+        m_running = p < 1;
+        show(m_from + (m_target - m_from) * eased(m_motion.curve, p));
+    }
+    if (!m_running)
+        m_velocity = 0;
+    return m_running;
+}
+
+void AnimatedValue::show(double value)
+{
+    m_value = value;
+    m_apply(value);
+}

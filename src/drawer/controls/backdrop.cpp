@@ -1,0 +1,91 @@
+#include "drawer/controls/backdrop.h"
+
+#include "player/playermodel.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+constexpr double coverZoom = 1.35;
+constexpr double coverOpacity = 0.95;
+
+QColor withAlpha(QColor c, double a)
+{
+    c.setAlphaF(a);
+    return c;
+}
+} // namespace
+
+Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_model(model)
+    , m_size(size)
+    , m_artURL(model.track().artURL)
+    , m_fade(this, 1, Motion::easeInOut(0.7), [this](double) { update(); })
+{
+    connect(&model, &PlayerModel::trackChanged, this, &Backdrop::coverChanged);
+    connect(&model, &PlayerModel::backdropChanged, this, [this] { update(); });
+    connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
+}
+
+void Backdrop::setSize(const QSizeF& size)
+{
+    prepareGeometryChange();
+    m_size = size;
+}
+
+// A new cover address cross-fades from what shows now.
+void Backdrop::coverChanged()
+{
+    const QString url = m_model.track().artURL;
+    if (url == m_artURL)
+        return;
+    m_artURL = url;
+    m_previous = m_fade.value() >= 0.5 ? m_model.backdrop() : m_previous;
+    m_fade.set(0, false);
+    m_fade.set(1, !m_model.staticRender);
+}
+
+QRectF Backdrop::boundingRect() const
+{
+    return {QPointF(0, 0), m_size};
+}
+
+void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QRectF r = boundingRect();
+    painter->fillRect(r, base());
+    QLinearGradient tint(r.topLeft(), r.bottomRight());
+    tint.setColorAt(0, withAlpha(m_model.tint(), 0.85));
+    tint.setColorAt(1, withAlpha(m_model.tint(), 0.25));
+    painter->fillRect(r, tint);
+
+    const double fade = m_fade.value();
+    if (fade < 1)
+        paintCover(*painter, m_previous, coverOpacity * (1 - fade));
+    paintCover(*painter, m_model.backdrop(), coverOpacity * fade);
+
+    QLinearGradient shade(r.topLeft(), r.bottomLeft());
+    shade.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.08));
+    shade.setColorAt(0.45, QColor::fromRgbF(0, 0, 0, 0.30));
+    shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.66));
+    painter->fillRect(r, shade);
+}
+
+// Aspect fill, zoomed about the centre.
+void Backdrop::paintCover(QPainter& painter, const QImage& image, double opacity) const
+{
+    if (image.isNull() || opacity <= 0)
+        return;
+    const QRectF r = boundingRect();
+    const double fill = std::max(r.width() / image.width(), r.height() / image.height()) * coverZoom;
+    QRectF target(0, 0, image.width() * fill, image.height() * fill);
+    target.moveCenter(r.center());
+    painter.save();
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(target, image);
+    painter.restore();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "drawer/controls/animatedvalue.h"
+
+#include <QGraphicsObject>
+#include <QImage>
+
+class PlayerModel;
+
+// The dark background tinted from the cover with the blurred cover over it. A new cover
+// cross-fades over the old one.
+class Backdrop : public QGraphicsObject {
+    Q_OBJECT
+public:
+    static QColor base() { return QColor::fromRgbF(0.05, 0.05, 0.07); }
+
+    Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent = nullptr);
+
+    void setSize(const QSizeF& size);
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void coverChanged();
+    void paintCover(QPainter& painter, const QImage& image, double opacity) const;
+
+    PlayerModel& m_model;
+    QSizeF m_size;
+    QString m_artURL;
+    QImage m_previous;
+    AnimatedValue m_fade; // 0 shows the previous cover, 1 the current one
+};

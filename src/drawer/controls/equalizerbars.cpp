@@ -1,0 +1,83 @@
+#include "drawer/controls/equalizerbars.h"
+
+#include "platform/framedriver.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <cmath>
+
+EqualizerBars::EqualizerBars(bool animated, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_animated(animated)
+{
+    startTicking();
+}
+
+std::array<double, 3> EqualizerBars::heights(double t)
+{
+    std::array<double, 3> h{};
+    for (int i = 0; i < 3; ++i) {
+        const double a = std::sin((1.3 * i + 5.2) * t + 1.7 * i);
+        const double b = std::sin(1.9 * t + 1.7 * i);
+        h[i] = 7 + 11 * (0.5 + 0.5 * a) * (0.65 + 0.35 * b);
+    }
+    return h;
+}
+
+double EqualizerBars::referenceTime()
+{
+    static const qint64 reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    return (QDateTime::currentMSecsSinceEpoch() - reference) / 1000.0;
+}
+
+void EqualizerBars::setAnimated(bool animated)
+{
+    if (animated == m_animated)
+        return;
+    m_animated = animated;
+    update();
+    startTicking();
+}
+
+QRectF EqualizerBars::boundingRect() const
+{
+    return {0, 0, 3 * barWidth + 2 * barSpacing, rowHeight};
+}
+
+void EqualizerBars::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.92));
+    const auto h = heights(m_animated ? referenceTime() : stillTime);
+    for (int i = 0; i < 3; ++i) {
+        const QRectF bar(i * (barWidth + barSpacing), (rowHeight - h[i]) / 2, barWidth, h[i]);
+        painter->drawRoundedRect(bar, barWidth / 2, barWidth / 2);
+    }
+}
+
+QVariant EqualizerBars::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemVisibleHasChanged && value.toBool())
+        startTicking();
+    return QGraphicsObject::itemChange(change, value);
+}
+
+// Redraws at most 24 times a second while animated and shown on a scene; otherwise sleeps.
+void EqualizerBars::startTicking()
+{
+    if (!m_animated || m_ticking)
+        return;
+    m_ticking = true;
+    FrameDriver::shared().run(this, [this](double now) {
+        if (!m_animated || !isVisible()) {
+            m_ticking = false;
+            return false;
+        }
+        if (now - m_lastFrame >= minInterval) {
+            m_lastFrame = now;
+            update();
+        }
+        return true;
+    });
+}

@@ -1,0 +1,236 @@
+#include "drawer/controls/glyphs.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace Glyphs {
+namespace {
+// Each drawing works in a box of side s centred on (0, 0); w is the stroke width of the weight.
+using Drawing = std::function<QPainterPath(double s, double w)>;
+
+double strokeWidth(double s, Weight weight)
+{
+    switch (weight) {
+    case Weight::light: return s * 0.055;
+    case Weight::regular: return s * 0.075;
+    case Weight::medium: return s * 0.085;
+    case Weight::semibold: return s * 0.1;
+    case Weight::bold: return s * 0.12;
+    }
+    return s * 0.075;
+}
+
+QPainterPath stroked(const QPainterPath& line, double w)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(w);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(line).simplified();
+}
+
+// A filled polygon with its corners softened by half a stroke.
+QPainterPath rounded(const QPolygonF& polygon, double w)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path.united(stroked(path, w * 0.6));
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    auto it = points.begin();
+    path.moveTo(*it);
+    for (++it; it != points.end(); ++it)
+        path.lineTo(*it);
+    return path;
+}
+
+QPainterPath heartOutline(double s)
+{
+    QPainterPath heart;
+    heart.moveTo(0, 0.42 * s);
+    heart.cubicTo(-0.2 * s, 0.27 * s, -0.5 * s, 0.08 * s, -0.5 * s, -0.16 * s);
+    heart.cubicTo(-0.5 * s, -0.34 * s, -0.37 * s, -0.44 * s, -0.24 * s, -0.44 * s);
+    heart.cubicTo(-0.12 * s, -0.44 * s, -0.04 * s, -0.37 * s, 0, -0.28 * s);
+    heart.cubicTo(0.04 * s, -0.37 * s, 0.12 * s, -0.44 * s, 0.24 * s, -0.44 * s);
+    heart.cubicTo(0.37 * s, -0.44 * s, 0.5 * s, -0.34 * s, 0.5 * s, -0.16 * s);
+    heart.cubicTo(0.5 * s, 0.08 * s, 0.2 * s, 0.27 * s, 0, 0.42 * s);
+    heart.closeSubpath();
+    return heart;
+}
+
+QPainterPath twinTriangles(double s, double w, double direction)
+{
+    const double h = 0.3 * s;
+    QPainterPath path;
+    for (double x0 : {-0.46 * s, 0.0}) {
+        const double tip = direction > 0 ? x0 + 0.46 * s : x0;
+        const double back = direction > 0 ? x0 : x0 + 0.46 * s;
+        path = path.united(rounded(QPolygonF({{back, -h}, {tip, 0}, {back, h}}), w));
+    }
+    return path;
+}
+
+QPainterPath person(double s, double w, bool filled)
+{
+    QPainterPath head;
+    head.addEllipse(QPointF(0, -0.1 * s), 0.17 * s, 0.17 * s);
+    QPainterPath body;
+    body.addEllipse(QPointF(0, 0.42 * s), 0.33 * s, 0.2 * s);
+    QPainterPath circle;
+    circle.addEllipse(QPointF(0, 0), 0.5 * s, 0.5 * s);
+    QPainterPath figure = head.united(body.intersected(circle));
+    return filled ? figure : stroked(head, w).united(stroked(body.intersected(circle), w));
+}
+
+QPainterPath musicNote(double s, double w, const QPointF& at)
+{
+    QPainterPath note;
+    QPainterPath headShape;
+    headShape.addEllipse(QPointF(0, 0), 0.17 * s, 0.12 * s);
+    note.addPath(QTransform().translate(at.x(), at.y()).rotate(-20).map(headShape));
+    const double stemX = at.x() + 0.145 * s;
+    note.addRect(QRectF(stemX - w / 2, at.y() - 0.78 * s, w, 0.78 * s));
+    QPainterPath flag;
+    flag.moveTo(stemX, at.y() - 0.78 * s);
+    flag.cubicTo(stemX + 0.1 * s, at.y() - 0.66 * s, stemX + 0.32 * s, at.y() - 0.6 * s, stemX + 0.3 * s,
+                 at.y() - 0.38 * s);
+    note.addPath(stroked(flag, w * 1.2));
+    return note.simplified();
+}
+
+QPainterPath speaker(double s, double w, double left)
+{
+    return rounded(QPolygonF({{left, -0.12 * s},
+                              {left + 0.14 * s, -0.12 * s},
+                              {left + 0.34 * s, -0.32 * s},
+                              {left + 0.34 * s, 0.32 * s},
+                              {left + 0.14 * s, 0.12 * s},
+                              {left, 0.12 * s}}),
+                   w);
+}
+
+QPainterPath chevron(double s, double w, double direction)
+{
+    const double x = 0.13 * s * direction;
+    return stroked(polyline({{x, -0.42 * s}, {-x, 0}, {x, 0.42 * s}}), w);
+}
+
+const QHash<QString, Drawing>& drawings()
+{
+    static const QHash<QString, Drawing> table = {
+        {"play.fill",
+         [](double s, double w) { return rounded(QPolygonF({{-0.3 * s, -0.4 * s}, {0.4 * s, 0}, {-0.3 * s, 0.4 * s}}), w); }},
+        {"pause.fill",
+         [](double s, double) {
+             QPainterPath p;
+             p.addRoundedRect(QRectF(-0.3 * s, -0.38 * s, 0.2 * s, 0.76 * s), 0.04 * s, 0.04 * s);
+             p.addRoundedRect(QRectF(0.1 * s, -0.38 * s, 0.2 * s, 0.76 * s), 0.04 * s, 0.04 * s);
+             return p;
+         }},
+        {"backward.fill", [](double s, double w) { return twinTriangles(s, w, -1); }},
+        {"forward.fill", [](double s, double w) { return twinTriangles(s, w, 1); }},
+        {"heart.fill", [](double s, double) { return heartOutline(s); }},
+        {"heart", [](double s, double w) { return stroked(heartOutline(s), w); }},
+        {"person.crop.circle.fill",
+         [](double s, double w) {
+             QPainterPath circle;
+             circle.addEllipse(QPointF(0, 0), 0.5 * s, 0.5 * s);
+             return circle.subtracted(person(s, w, true));
+         }},
+        {"person.crop.circle.badge.questionmark",
+         [](double s, double w) {
+             QPainterPath ring;
+             ring.addEllipse(QPointF(-0.06 * s, -0.06 * s), 0.44 * s, 0.44 * s);
+             const QTransform shift = QTransform().translate(-0.06 * s, -0.06 * s).scale(0.88, 0.88);
+             QPainterPath figure = stroked(ring, w).united(shift.map(person(s, w, false)));
+             QPainterPath badge;
+             const QPointF c(0.3 * s, 0.3 * s);
+             badge.addEllipse(c, 0.2 * s, 0.2 * s);
+             QPainterPath cut;
+             cut.addEllipse(c, 0.2 * s + w * 1.5, 0.2 * s + w * 1.5);
+             QFont font;
+             font.setPixelSize(std::max(1, static_cast<int>(0.3 * s)));
+             font.setBold(true);
+             QPainterPath mark;
+             mark.addText(0, 0, font, QStringLiteral("?"));
+             mark.translate(c - mark.boundingRect().center());
+             return figure.subtracted(cut).united(badge.subtracted(mark));
+         }},
+        {"music.note", [](double s, double w) { return musicNote(s, w, QPointF(-0.1 * s, 0.32 * s)); }},
+        {"music.note.list",
+         [](double s, double w) {
+             QPainterPath lines;
+             for (double y : {-0.3, -0.08, 0.14})
+                 lines.addPath(stroked(polyline({{-0.46 * s, y * s}, {0.0 * s, y * s}}), w));
+             QPainterPath note = musicNote(s * 0.7, w, QPointF(0.2 * s, 0.32 * s));
+             return lines.united(note);
+         }},
+        {"speaker.fill", [](double s, double w) { return speaker(s, w, -0.17 * s); }},
+        {"speaker.wave.3.fill",
+         [](double s, double w) {
+             QPainterPath p = speaker(s, w, -0.5 * s);
+             for (int i = 1; i <= 3; ++i) {
+                 const double r = 0.13 * s * i;
+                 QPainterPath arc;
+                 arc.arcMoveTo(QRectF(-0.1 * s - r, -r, 2 * r, 2 * r), -50);
+                 arc.arcTo(QRectF(-0.1 * s - r, -r, 2 * r, 2 * r), -50, 100);
+                 p = p.united(stroked(arc, w));
+             }
+             return p;
+         }},
+        {"chevron.compact.left", [](double s, double w) { return chevron(s, w, 1); }},
+        {"chevron.compact.right", [](double s, double w) { return chevron(s, w, -1); }},
+        {"arrow.up.left.and.arrow.down.right",
+         [](double s, double w) {
+             const double a = 0.4 * s, b = 0.1 * s, head = 0.26 * s;
+             QPainterPath p = stroked(polyline({{-a, -a}, {-b, -b}}), w);
+             p = p.united(stroked(polyline({{-a, -a + head}, {-a, -a}, {-a + head, -a}}), w));
+             p = p.united(stroked(polyline({{a, a}, {b, b}}), w));
+             return p.united(stroked(polyline({{a, a - head}, {a, a}, {a - head, a}}), w));
+         }},
+    };
+    return table;
+}
+} // namespace
+
+bool known(const QString& symbol)
+{
+    return drawings().contains(symbol);
+}
+
+QPainterPath path(const QString& symbol, double pointSize, Weight weight)
+{
+    const auto found = drawings().constFind(symbol);
+    if (found == drawings().constEnd())
+        return {};
+    return (*found)(pointSize, strokeWidth(pointSize, weight));
+}
+
+void draw(QPainter& painter, const QString& symbol, double pointSize, Weight weight, const QColor& color,
+          const QPointF& center)
+{
+    // Drawing the same symbols every frame: keep each outline once.
+    static QHash<QString, QPainterPath> cache;
+    const QString key = symbol + QLatin1Char(' ') + QString::number(pointSize) + QLatin1Char(' ')
+                        + QString::number(static_cast<int>(weight));
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd())
+        found = cache.insert(key, path(symbol, pointSize, weight));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.translate(center);
+    painter.drawPath(*found);
+    painter.restore();
+}
+} // namespace Glyphs

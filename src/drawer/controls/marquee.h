@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsObject>
+
+// One line of text in a fixed-height strip: plain when it fits; when too wide it scrolls in an
+// endless loop with a rest at the start of each pass and soft edges while running, and ends in an
+// ellipsis otherwise.
+class Marquee : public QGraphicsObject {
+    Q_OBJECT
+public:
+    static constexpr double spacing = 40; // between the two copies of a scrolling line
+    static constexpr double speed = 30; // points per second
+    static constexpr double rest = 2.5; // seconds at offset 0 per pass
+    static constexpr double fadeIn = 8;
+    static constexpr double fadeOut = 16;
+
+    Marquee(const QString& text, const QFont& font, const QColor& color, double height, bool running,
+            QGraphicsItem* parent = nullptr);
+
+    // The scroll offset t seconds into a cycle whose copies are distance apart.
+    static double offset(double t, double distance);
+
+    void setWidth(double width);
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    void setRunning(bool running);
+    QString text() const { return m_text; }
+    double textWidth() const { return m_textW; }
+    bool scrolls() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void restart();
+    void paintScrolling(QPainter& painter) const;
+    void paintStatic(QPainter& painter) const;
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    double m_height;
+    double m_width = 0;
+    bool m_running;
+    double m_textW = 0;
+    double m_start;
+    bool m_ticking = false;
+};

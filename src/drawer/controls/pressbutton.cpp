@@ -1,0 +1,57 @@
+#include "drawer/controls/pressbutton.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+PressStyle::PressStyle(QGraphicsObject* item)
+    : m_scale(item, 1, Motion::spring(0.22, 0.6), [item](double s) { item->setScale(s); })
+{
+}
+
+void PressStyle::setPressed(bool pressed)
+{
+    m_pressed = pressed;
+    m_scale.set(pressed ? pressedScale : 1);
+}
+
+PressButton::PressButton(const QSizeF& size, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_size(size)
+    , m_press(this)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setTransformOriginPoint(boundingRect().center());
+}
+
+void PressButton::setSize(const QSizeF& size)
+{
+    prepareGeometryChange();
+    m_size = size;
+    setTransformOriginPoint(boundingRect().center());
+}
+
+QRectF PressButton::boundingRect() const
+{
+    return {QPointF(0, 0), m_size};
+}
+
+void PressButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_press.setPressed(true);
+    event->accept();
+}
+
+void PressButton::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Like any push button: pressed only while the pointer stays on it.
+    const bool inside = shape().contains(event->pos());
+    if (inside != m_press.pressed())
+        m_press.setPressed(inside);
+}
+
+void PressButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    const bool inside = shape().contains(event->pos());
+    m_press.setPressed(false);
+    if (inside)
+        action();
+}

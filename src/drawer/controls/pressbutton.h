@@ -1,0 +1,45 @@
+#pragma once
+
+#include "drawer/controls/animatedvalue.h"
+
+#include <QGraphicsObject>
+#include <functional>
+
+// The press style of every key and icon button: the label shrinks to 0.86 about its centre
+// while pressed and springs back.
+class PressStyle {
+public:
+    static constexpr double pressedScale = 0.86;
+
+    explicit PressStyle(QGraphicsObject* item);
+    void setPressed(bool pressed);
+    bool pressed() const { return m_pressed; }
+    double scale() const { return m_scale.value(); }
+
+private:
+    bool m_pressed = false;
+    AnimatedValue m_scale;
+};
+
+// A button of a given size that runs its action when released over it. Subclasses paint the label.
+class PressButton : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit PressButton(const QSizeF& size, QGraphicsItem* parent = nullptr);
+
+    std::function<void()> action = [] {};
+
+    void setSize(const QSizeF& size);
+    QSizeF size() const { return m_size; }
+    QRectF boundingRect() const override;
+    const PressStyle& press() const { return m_press; }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QSizeF m_size;
+    PressStyle m_press;
+};

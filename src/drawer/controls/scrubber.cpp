@@ -1,0 +1,146 @@
+#include "drawer/controls/scrubber.h"
+
+#include "drawer/controls/uifont.h"
+#include "player/timeformat.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+constexpr double labelTop = Scrubber::barRow + 6;
+}
+
+Scrubber::Scrubber(double width, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_width(width)
+    , m_bar(this, 5, Motion::spring(0.25, 0.75), [this](double) { update(); })
+{
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+void Scrubber::setWidth(double width)
+{
+    prepareGeometryChange();
+    m_width = width;
+}
+
+void Scrubber::setTime(double seconds)
+{
+    m_time = seconds;
+    update();
+}
+
+void Scrubber::setDuration(double seconds)
+{
+    m_duration = seconds;
+    update();
+}
+
+double Scrubber::fraction() const
+{
+    return m_duration > 0 ? std::clamp(shownTime() / m_duration, 0.0, 1.0) : 0.0;
+}
+
+double Scrubber::barHeight() const
+{
+    return m_drag ? 9 : m_hover ? 7 : 5;
+}
+
+QString Scrubber::elapsedText() const
+{
+    return formatTime(shownTime());
+}
+
+QString Scrubber::remainingText() const
+{
+    return QStringLiteral("\u2212") + formatTime(std::max(m_duration - shownTime(), 0.0));
+}
+
+QRectF Scrubber::boundingRect() const
+{
+    return {0, 0, m_width, height};
+}
+
+void Scrubber::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    const double h = m_bar.value();
+    const QRectF track(0, (barRow - h) / 2, m_width, h);
+    painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.2));
+    painter->drawRoundedRect(track, h / 2, h / 2);
+    QRectF fill = track;
+    fill.setWidth(std::max(m_width * fraction(), h));
+    painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.92));
+    painter->drawRoundedRect(fill, h / 2, h / 2);
+
+    painter->setFont(uiFont(11, QFont::Medium));
+    painter->setPen(QColor::fromRgbF(1, 1, 1, 0.55));
+    const QRectF labels(0, labelTop, m_width, height - labelTop);
+    painter->drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, elapsedText());
+    painter->drawText(labels, Qt::AlignRight | Qt::AlignVCenter, remainingText());
+}
+
+void Scrubber::dragTo(double x)
+{
+    if (m_duration <= 0 || m_width <= 0)
+        return;
+    m_drag = m_duration * std::clamp(x / m_width, 0.0, 1.0);
+    refreshBar();
+}
+
+void Scrubber::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->pos().y() > barRow) {
+        event->ignore(); // only the bar row takes clicks
+        return;
+    }
+    dragTo(event->pos().x());
+}
+
+void Scrubber::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    dragTo(event->pos().x());
+}
+
+void Scrubber::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
+{
+    const std::optional<double> seek = m_drag;
+    m_drag.reset();
+    refreshBar();
+    if (seek)
+        onSeek(*seek);
+}
+
+void Scrubber::hoverEnterEvent(QGraphicsSceneHoverEvent*)
+{
+    setHover(true);
+}
+
+void Scrubber::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+{
+    setHover(false);
+}
+
+QVariant Scrubber::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemEnabledHasChanged && !value.toBool()) {
+        m_drag.reset();
+        setHover(false);
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void Scrubber::setHover(bool hover)
+{
+    m_hover = hover && isEnabled();
+    refreshBar();
+}
+
+void Scrubber::refreshBar()
+{
+    m_bar.set(barHeight());
+    update();
+}

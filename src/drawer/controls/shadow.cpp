@@ -1,0 +1,94 @@
+#include "drawer/controls/shadow.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Shadow {
+namespace {
+constexpr int cacheLimit = 64;
+
+// One pass of a running-sum box blur along rows (step 1) or columns (step = bytes per line).
+void boxPass(uchar* data, int count, int length, int lineStep, int step, int r)
+{
+    std::vector<uchar> line(length);
+    const double norm = 1.0 / (2 * r + 1);
+    for (int l = 0; l < count; ++l) {
+        uchar* p = data + l * lineStep;
+        for (int i = 0; i < length; ++i)
+            line[i] = p[i * step];
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += line[std::clamp(i, 0, length - 1)];
+        for (int i = 0; i < length; ++i) {
+            p[i * step] = static_cast<uchar>(sum * norm + 0.5);
+            sum += line[std::min(i + r + 1, length - 1)] - line[std::max(i - r, 0)];
+        }
+    }
+}
+
+// Three box passes each way approximate a Gaussian of the given deviation.
+void blur(QImage& alpha, double sigma)
+{
+    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(alpha.bits(), alpha.height(), alpha.width(), alpha.bytesPerLine(), 1, r);
+        boxPass(alpha.bits(), alpha.width(), alpha.height(), 1, alpha.bytesPerLine(), r);
+    }
+}
+
+QImage make(const QSizeF& size, double corner, const QColor& color, double sigma, double pad, double scale)
+{
+    const QSize pixels(std::ceil((size.width() + 2 * pad) * scale), std::ceil((size.height() + 2 * pad) * scale));
+    QImage alpha(pixels, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
+    }
+    blur(alpha, sigma * scale);
+    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(color);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, alpha);
+    p.end();
+    out.setDevicePixelRatio(scale);
+    return out;
+}
+} // namespace
+
+void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& color, double radius,
+          const QPointF& offset)
+{
+    if (color.alpha() == 0 || shape.isEmpty())
+        return;
+    static QHash<QString, QImage> cache;
+    const double sigma = radius / 2;
+    const double pad = std::ceil(3 * sigma) + 1;
+    const QTransform& t = painter.worldTransform();
+    const double scale = std::clamp(std::round(std::hypot(t.m11(), t.m12()) * 4) / 4, 0.25, 4.0);
+    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
+                            .arg(shape.width())
+                            .arg(shape.height())
+                            .arg(corner)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(radius)
+                            .arg(scale);
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() >= cacheLimit)
+            cache.clear();
+        found = cache.insert(key, make(shape.size(), corner, color, sigma, pad, scale));
+    }
+    const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
+    painter.drawImage(target, *found);
+}
+} // namespace Shadow

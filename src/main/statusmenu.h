@@ -1,0 +1,52 @@
+#pragma once
+
+#include "drawer/geometry/edge.h"
+#include "player/skin.h"
+#include "player/sourcekind.h"
+#include "player/track.h"
+
+#include <QImage>
+
+class QMenu;
+
+// What the status menu shows, read afresh at every opening.
+struct StatusMenuState {
+    Track track;
+    SourceKind source = SourceKind::youtube;
+    bool drawerOpen = false;
+    Skin skin = Skin::digital;
+    int finishIndex = 0;
+    Edge edge = Edge::right;
+    double scale = 1.0;
+    bool sounds = true;
+    bool autoHide = true;
+    bool webSource = true;
+    bool launchAtLogin = false;
+};
+
+namespace StatusMenu {
+
+// Action names; an item's represented object travels in its data().
+inline constexpr auto togglePlay = "togglePlay";
+inline constexpr auto nextTrack = "nextTrack";
+inline constexpr auto toggleDrawer = "toggleDrawer";
+inline constexpr auto toggleList = "toggleList";
+inline constexpr auto openLibrary = "openLibrary";
+inline constexpr auto reloadPage = "reloadPage";
+inline constexpr auto pickSource = "pickSource:";
+inline constexpr auto pickSkin = "pickSkin:";
+inline constexpr auto pickEdge = "pickEdge:";
+inline constexpr auto pickSize = "pickSize:";
+inline constexpr auto toggleAutoHide = "toggleAutoHide";
+inline constexpr auto toggleSounds = "toggleSounds";
+inline constexpr auto toggleLogin = "toggleLogin";
+inline constexpr auto terminate = "terminate:";
+
+// Replaces every item of `menu` (and its submenus) from `state`. Each action
+// item names its action in objectName(); choosing it triggers the menu.
+void rebuild(QMenu& menu, const StatusMenuState& state);
+
+// A 14 × 14 point oval filled from hi to lo, at the given device pixel ratio.
+QImage finishSwatch(const Finish& finish, qreal devicePixelRatio = 2);
+
+} // namespace StatusMenu

@@ -1,0 +1,222 @@
+#include "main/lang.h"
+#include "main/statusmenu.h"
+#include "platform/loginitem.h"
+#include "testmain.h"
+
+#include <QMenu>
+
+namespace {
+
+QString tr2(const char* ru, const char* en)
+{
+    return Lang::isRussian() ? QString::fromUtf8(ru) : QString::fromUtf8(en);
+}
+
+QList<QAction*> items(const QMenu& menu)
+{
+    QList<QAction*> list;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator())
+            list << a;
+    return list;
+}
+
+QMenu* submenuAt(const QMenu& menu, const QString& prefix)
+{
+    for (QAction* a : menu.actions())
+        if (a->menu() && a->text().startsWith(prefix))
+            return a->menu();
+    return nullptr;
+}
+
+QAction* named(const QMenu& menu, const char* action)
+{
+    for (QAction* a : menu.findChildren<QAction*>())
+        if (a->objectName() == QLatin1String(action))
+            return a;
+    return nullptr;
+}
+
+QStringList checkedTitles(const QMenu& menu)
+{
+    QStringList titles;
+    for (QAction* a : menu.actions())
+        if (a->isChecked())
+            titles << a->text();
+    return titles;
+}
+
+StatusMenuState withTrack(bool playing, const QString& artist)
+{
+    StatusMenuState s;
+    s.track.title = "Song";
+    s.track.artist = artist;
+    s.track.playing = playing;
+    return s;
+}
+
+} // namespace
+
+class StatusMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingLoadedStartsWithTheDrawerItem()
+    {
+        QMenu menu;
+        StatusMenu::rebuild(menu, StatusMenuState {});
+        QCOMPARE(items(menu).first()->objectName(), QStringLiteral("toggleDrawer"));
+        QCOMPARE(items(menu).first()->text(), tr2("Показать плеер", "Show Player"));
+        QVERIFY(!named(menu, StatusMenu::togglePlay));
+        QVERIFY(!named(menu, StatusMenu::nextTrack));
+    }
+
+    void nowPlayingLine_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("toggle");
+        QTest::newRow("paused, no artist") << false << "" << "❙❙  Song" << tr2("Играть", "Play");
+        QTest::newRow("playing with artist") << true << "Band" << "▶  Song — Band" << tr2("Пауза", "Pause");
+    }
+    void nowPlayingLine()
+    {
+        QFETCH(bool, playing);
+        QFETCH(QString, artist);
+        QFETCH(QString, line);
+        QFETCH(QString, toggle);
+        QMenu menu;
+        StatusMenu::rebuild(menu, withTrack(playing, artist));
+        const auto list = items(menu);
+        QCOMPARE(list[0]->text(), line);
+        QVERIFY(!list[0]->isEnabled());
+        QCOMPARE(list[1]->text(), toggle);
+        QCOMPARE(list[1]->objectName(), QStringLiteral("togglePlay"));
+        QCOMPARE(list[2]->objectName(), QStringLiteral("nextTrack"));
+        QCOMPARE(list[3]->objectName(), QStringLiteral("toggleDrawer"));
+        QVERIFY(menu.actions()[3]->isSeparator());
+    }
+
+    void keyEquivalents()
+    {
+        QMenu menu;
+        StatusMenu::rebuild(menu, StatusMenuState {});
+        QCOMPARE(named(menu, StatusMenu::toggleList)->shortcut(), QKeySequence("Ctrl+L"));
+        QCOMPARE(named(menu, StatusMenu::openLibrary)->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(named(menu, StatusMenu::terminate)->shortcut(), QKeySequence("Ctrl+Q"));
+        QCOMPARE(named(menu, StatusMenu::toggleDrawer)->shortcut(), QKeySequence());
+    }
+
+    void missingMusicAppStaysChoosable()
+    {
+        QMenu menu;
+        StatusMenu::rebuild(menu, StatusMenuState {});
+        QMenu* sources = submenuAt(menu, tr2("Источник: ", "Source: "));
+        QVERIFY(sources);
+        const auto list = items(*sources);
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(list[2]->text(), tr2("Apple Music — нет приложения", "Apple Music — app not installed"));
+        QVERIFY(list[2]->isEnabled());
+        QCOMPARE(list[2]->data().toString(), QStringLiteral("apple"));
+        QCOMPARE(checkedTitles(*sources), QStringList {"YouTube Music"});
+    }
+
+    void openItemNamesTheAppOrTheWebsite()
+    {
+        QMenu menu;
+        StatusMenuState s;
+        StatusMenu::rebuild(menu, s);
+        QCOMPARE(named(menu, StatusMenu::openLibrary)->text(),
+                 tr2("Открыть сайт YouTube Music…", "Open YouTube Music Website…"));
+        s.source = SourceKind::apple;
+        s.webSource = false;
+        StatusMenu::rebuild(menu, s);
+        QCOMPARE(named(menu, StatusMenu::openLibrary)->text(), tr2("Открыть Apple Music…", "Open Apple Music…"));
+        QVERIFY(!named(menu, StatusMenu::reloadPage)); // no reload item for the Music app
+    }
+
+    void finishOutOfRangeMarksOnlyTheSkin()
+    {
+        QMenu menu;
+        StatusMenuState s;
+        s.skin = Skin::disc;
+        s.finishIndex = 7;
+        StatusMenu::rebuild(menu, s);
+        QMenu* skins = submenuAt(menu, tr2("Вид плеера", "Player Style"));
+        QVERIFY(skins);
+        QCOMPARE(checkedTitles(*skins), QStringList {Skin(Skin::disc).name()});
+        QMenu* disc = submenuAt(*skins, Skin(Skin::disc).name());
+        QVERIFY(checkedTitles(*disc).isEmpty());
+        QCOMPARE(items(*disc).size(), 4);
+        QCOMPARE(items(*disc)[3]->data().toList(), (QVariantList {"disc", 3}));
+        QVERIFY(!items(*disc)[0]->icon().isNull());
+        // The glass skin is picked straight from the skin list.
+        QCOMPARE(items(*skins).last()->data().toList(), (QVariantList {"glass", 0}));
+    }
+
+    void sizeMarks_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("1.04 is Regular") << 1.04 << QStringList {tr2("Обычный", "Regular")};
+        QTest::newRow("1.06 is nothing") << 1.06 << QStringList {};
+        QTest::newRow("1.4") << 1.4 << QStringList {tr2("Очень большой", "Extra Large")};
+    }
+    void sizeMarks()
+    {
+        QFETCH(double, scale);
+        QFETCH(QStringList, marked);
+        QMenu menu;
+        StatusMenuState s;
+        s.scale = scale;
+        StatusMenu::rebuild(menu, s);
+        QMenu* sizes = submenuAt(menu, tr2("Размер", "Size"));
+        QCOMPARE(checkedTitles(*sizes), marked);
+        QVERIFY(!items(*sizes).last()->isEnabled()); // the corner hint
+    }
+
+    void rebuildingReplacesEverything()
+    {
+        QMenu menu;
+        StatusMenu::rebuild(menu, withTrack(true, "Band"));
+        StatusMenu::rebuild(menu, StatusMenuState {});
+        QVERIFY(!named(menu, StatusMenu::togglePlay));
+        QCOMPARE(menu.findChildren<QMenu*>().size(), 4 + 3); // four submenus, three finish menus
+    }
+
+    void swatch()
+    {
+        const Finish finish = Skin(Skin::digital).finishes().at(2);
+        const QImage image = StatusMenu::finishSwatch(finish, 2);
+        QCOMPARE(image.size(), QSize(28, 28));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // outside the oval
+        // Light at the upper left, dark at the lower right.
+        const QColor upper = image.pixelColor(9, 6);
+        const QColor lower = image.pixelColor(18, 22);
+        QVERIFY(upper.red() > lower.red());
+    }
+};
+
+class LoginItemTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesAndRemovesTheAutostartEntry()
+    {
+        const QString path = LoginItem::entryPath();
+        QVERIFY(path.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/"));
+        QVERIFY(!LoginItem::enabled());
+        QVERIFY(LoginItem::setEnabled(true, "/opt/my apps/wren$fold\"100%"));
+        QVERIFY(LoginItem::enabled());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(file.readAll());
+        QVERIFY(entry.contains("[Desktop Entry]"));
+        QVERIFY2(entry.contains("Exec=\"/opt/my apps/wren\\\\$fold\\\\\"100%%\""), qPrintable(entry));
+        QVERIFY(LoginItem::setEnabled(false, {}));
+        QVERIFY(!LoginItem::enabled());
+        QVERIFY(LoginItem::setEnabled(false, {})); // already off is not a failure
+    }
+};
+
+WRENFOLD_TEST_MAIN(StatusMenuTest, LoginItemTest)
+#include "test_statusmenu.moc"

@@ -19,6 +19,10 @@ struct Track {
     QString videoId;
 
     bool isEmpty() const { return title.isEmpty(); }
+    // A page's state reply (JSON text) to a track; none unless it is an object.
+    static std::optional<Track> parse(const QString& json);
+    // A cover address to the one the player loads: HTTPS only, large size.
+    static QString bigArtwork(const QString& url);
     // Doubles compare as doubles: a not-a-number never equals anything.
     bool operator==(const Track&) const = default;
 };

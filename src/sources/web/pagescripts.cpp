@@ -1,0 +1,56 @@
+#include "sources/web/pagescripts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+
+namespace PageScripts {
+namespace {
+QString resource(const QString& name)
+{
+    static QHash<QString, QString> cache;
+    auto found = cache.constFind(name);
+    if (found != cache.constEnd())
+        return *found;
+    QFile file(QStringLiteral(":/web/scripts/") + name);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    Q_ASSERT_X(opened, "PageScripts", "page script missing from the resources");
+    Q_UNUSED(opened);
+    return *cache.insert(name, QString::fromUtf8(file.readAll()));
+}
+} // namespace
+
+QString hook() { return resource(QStringLiteral("hook.js")); }
+QString pause() { return resource(QStringLiteral("pause.js")); }
+
+QString state(SourceKind kind)
+{
+    return resource(kind == SourceKind::youtube ? QStringLiteral("state.js")
+                                                : QStringLiteral("genericstate.js"));
+}
+
+QString command(SourceKind kind)
+{
+    return resource(kind == SourceKind::youtube ? QStringLiteral("command.js")
+                                                : QStringLiteral("genericcommand.js"));
+}
+
+QString commandCall(SourceKind kind, const QString& name, double number)
+{
+    return QLatin1Char('(') + command(kind) + QStringLiteral(")(\"") + name + QStringLiteral("\", ")
+        + numberText(number) + QLatin1Char(')');
+}
+
+QString numberText(double number)
+{
+    if (!std::isfinite(number))
+        number = 0;
+    QString text = QLocale::c().toString(number, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace PageScripts

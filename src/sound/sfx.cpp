@@ -1,36 +1,101 @@
 #include "sound/sfx.h"
+
+#include "platform/settings.h"
+#include "sound/drive.h"
+#include "sound/oneshots.h"
 #include "sound/soundengine.h"
 
-Voice voiceFromRaw(int raw)
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+const QString soundsKey = QStringLiteral("sounds");
+constexpr int idleStopMs = 4000;
+} // namespace
+
+SFX::SFX() : m_drive(std::make_unique<Drive>()), m_idle(new QTimer(this))
 {
-    switch (raw) {
-    case 1: return Voice::scratch;
-    case 2: return Voice::tape;
-    default: return Voice::none;
-    }
+    m_idle->setSingleShot(true);
+    connect(m_idle, &QTimer::timeout, this, &SFX::stopEngine);
+    // Close the output while the event loop still runs, not at process teardown.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &SFX::stopEngine);
 }
 
-SFX::SFX() = default;
 SFX::~SFX() = default;
 
 SFX& SFX::shared()
 {
-    static SFX* instance = new SFX;
+    // Lives for the whole process: keys may sound until the very end.
+    static SFX* const instance = new SFX;
     return *instance;
 }
 
-bool SFX::enabled() const { return true; }
-void SFX::setEnabled(bool) {}
-void SFX::tick(bool) {}
-void SFX::clunk() {}
-void SFX::drive(Voice, double) {}
-void SFX::stopDrive() {}
-bool SFX::running() const { return false; }
-double SFX::revolverTick(double) { return 0; }
-double SFX::keyClunk(double) { return 0; }
-std::vector<float> SFX::offline(Voice, const std::vector<double>&, double, double) { return {}; }
-bool SFX::writeWAV(const std::vector<float>&, const QString&, int) { return false; }
-bool SFX::start() { return false; }
-void SFX::play(const std::vector<float>&) {}
-void SFX::keepAlive() {}
-void SFX::stopEngine() {}
+bool SFX::enabled() const
+{
+    return Settings::flag(soundsKey, true);
+}
+
+void SFX::setEnabled(bool on)
+{
+    Settings::set(soundsKey, on);
+}
+
+void SFX::tick(bool soft)
+{
+    play(soft ? &OneShots::soft : &OneShots::tick);
+}
+
+void SFX::clunk()
+{
+    play(&OneShots::clunk);
+}
+
+void SFX::drive(Voice voice, double speed)
+{
+    if (!enabled())
+        return;
+    start();
+    m_drive->steer(voice, speed);
+    keepAlive();
+}
+
+void SFX::stopDrive()
+{
+    m_drive->release();
+}
+
+bool SFX::running() const
+{
+    return m_engine && m_engine->running();
+}
+
+bool SFX::start()
+{
+    if (running())
+        return true;
+    m_engine.reset();
+    if (!m_oneShots)
+        m_oneShots = std::make_unique<OneShots>(OneShots::render());
+    m_engine = SoundEngine::start(*m_drive, rate);
+    return m_engine != nullptr;
+}
+
+void SFX::play(std::vector<float> OneShots::*sound)
+{
+    if (!enabled() || !start())
+        return;
+    m_engine->play(*m_oneShots.*sound);
+    keepAlive();
+}
+
+void SFX::keepAlive()
+{
+    m_idle->start(idleStopMs);
+}
+
+void SFX::stopEngine()
+{
+    m_idle->stop();
+    m_engine.reset();
+}

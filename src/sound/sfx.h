@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+class Drive;
 class QTimer;
+struct OneShots;
 class SoundEngine;
 
 // Every player sound is synthesised: one-shot buffers (tick, soft tick,
@@ -54,15 +56,14 @@ public:
 private:
     SFX();
     bool start();
-    void play(const std::vector<float>& buffer);
+    void play(std::vector<float> OneShots::*sound);
     void keepAlive();
     void stopEngine();
 
+    std::unique_ptr<Drive> m_drive;
     std::unique_ptr<SoundEngine> m_engine;
-    std::vector<float> m_tickBuf;
-    std::vector<float> m_softBuf;
-    std::vector<float> m_clunkBuf;
-    QTimer* m_idle = nullptr;
+    std::unique_ptr<OneShots> m_oneShots;
+    QTimer* m_idle;
 };
 
 template <class F>

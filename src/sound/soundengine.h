@@ -1,2 +1,27 @@
 #pragma once
-class SoundEngine {};
+
+#include <memory>
+#include <vector>
+
+class Drive;
+class MixDevice;
+class QAudioSink;
+
+// One running mono 44100 Hz float output pulling from a mix device. Made
+// fresh for every start, so each start also gets fresh live-voice state.
+class SoundEngine {
+public:
+    // Nothing when there is no output device, the format is refused or the
+    // output fails to open; the caller simply tries again at the next sound.
+    static std::unique_ptr<SoundEngine> start(Drive& drive, double rate);
+    ~SoundEngine();
+
+    bool running() const;
+    void play(const std::vector<float>& oneShot);
+
+private:
+    SoundEngine(std::unique_ptr<MixDevice> mix, std::unique_ptr<QAudioSink> sink);
+
+    std::unique_ptr<MixDevice> m_mix;
+    std::unique_ptr<QAudioSink> m_sink;
+};

@@ -1,13 +1,13 @@
 #include "library/panel/librarycontroller.h"
 
+#include "drawer/geometry/edge.h"
+#include "drawer/geometry/screenspace.h"
 #include "library/model/librarymodel.h"
 #include "library/panel/libraryview.h"
 #include "player/playermodel.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -17,15 +17,6 @@ constexpr int refreshIntervalMs = 2000;
 constexpr int orderOutDelayMs = 300;
 constexpr double cardGap = 10;
 constexpr double screenMargin = 6;
-
-// Screen rectangles here have y up from the bottom of the primary screen; Qt counts down from its top.
-QRect toWindowGeometry(const QRectF& frame)
-{
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double top = primary ? primary->geometry().height() : 0;
-    return QRectF(frame.x(), top - frame.y() - frame.height(), frame.width(), frame.height())
-        .toRect();
-}
 } // namespace
 
 LibraryController::LibraryController(PlayerModel& player)
@@ -74,7 +65,7 @@ QRectF LibraryController::frame() const
 QRectF LibraryController::frameBeside(const QRectF& next, Edge edge, const QRectF& screen)
 {
     // Towards the screen's interior: left of the card when docked right.
-    const double x = edge == static_cast<Edge>(0) ? next.x() - cardGap - width : next.x() + next.width() + cardGap;
+    const double x = edge == Edge::right ? next.x() - cardGap - width : next.x() + next.width() + cardGap;
     const double minY = screen.y();
     const double maxY = screen.y() + screen.height();
     double y = next.y() + next.height() / 2 - height / 2;
@@ -93,7 +84,7 @@ void LibraryController::show(const QRectF& next, Edge edge, const QRectF& screen
 void LibraryController::place(const QRectF& next, Edge edge, const QRectF& screen)
 {
     m_frame = frameBeside(next, edge, screen);
-    m_panel->setGeometry(toWindowGeometry(m_frame));
+    m_panel->setGeometry(ScreenSpace::toQt(m_frame).toRect());
     m_panel->update();
 }
 

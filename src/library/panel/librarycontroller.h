@@ -11,8 +11,6 @@ class QGraphicsScene;
 class QGraphicsView;
 class QTimer;
 class QWidget;
-
-// The screen edge the drawer is docked to; defined with the drawer's geometry.
 enum class Edge;
 
 // Owns the floating library panel beside the player card: makes it once,

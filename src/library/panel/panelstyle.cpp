@@ -1,0 +1,44 @@
+#include "library/panel/panelstyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+QFont uiFont(double size, QFont::Weight weight)
+{
+    QFont f;
+    f.setPixelSize(qRound(size));
+    f.setWeight(weight);
+    return f;
+}
+
+double GlyphLabel::width() const
+{
+    const double glyph = symbol.isEmpty() ? 0 : PanelGlyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
+    const double caption = text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
+    const double gap = glyph > 0 && caption > 0 ? spacing : 0;
+    return glyph + gap + caption;
+}
+
+double GlyphLabel::height() const
+{
+    const double glyph = symbol.isEmpty() ? 0 : PanelGlyphs::path(symbol, symbolSize, symbolWeight).boundingRect().height();
+    const double caption = text.isEmpty() ? 0 : QFontMetricsF(font).height();
+    return std::max(glyph, caption);
+}
+
+void GlyphLabel::paint(QPainter& painter, const QPointF& center) const
+{
+    double x = center.x() - width() / 2;
+    if (!symbol.isEmpty()) {
+        const double glyph = PanelGlyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
+        PanelGlyphs::draw(painter, symbol, symbolSize, symbolWeight, color, QPointF(x + glyph / 2, center.y()));
+        x += glyph + (text.isEmpty() ? 0 : spacing);
+    }
+    if (!text.isEmpty()) {
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QPointF(x, center.y() + (metrics.ascent() - metrics.descent()) / 2), text);
+    }
+}

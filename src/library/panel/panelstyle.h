@@ -1,0 +1,31 @@
+#pragma once
+
+#include "library/panel/panelglyphs.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+// The panel's colours.
+namespace PanelStyle {
+inline QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, alpha); }
+inline QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, alpha); }
+}
+
+// A symbol and a caption in a row, as the panel's buttons show them. Either part may be absent.
+struct GlyphLabel {
+    QString symbol;
+    double symbolSize = 12;
+    Glyphs::Weight symbolWeight = Glyphs::Weight::regular;
+    QString text;
+    QFont font;
+    double spacing = 6;
+    QColor color;
+
+    double width() const;
+    double height() const;
+    // Drawn centred on center.
+    void paint(QPainter& painter, const QPointF& center) const;
+};

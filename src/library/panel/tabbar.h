@@ -1,0 +1,38 @@
+#pragma once
+
+#include "drawer/controls/animatedvalue.h"
+
+#include <QGraphicsObject>
+
+class LibraryModel;
+
+// The queue / playlists / search switch: a dark capsule with a white capsule that slides to the
+// selected tab.
+class TabBar final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    static constexpr double height = 34;
+
+    TabBar(LibraryModel& lib, double width, QGraphicsItem* parent = nullptr);
+
+    // What a click on the tab does: a second click on playlists closes the open playlist,
+    // and every click asks for the tab's contents.
+    void tap(int index);
+    // The button rectangle of a tab, in the bar's coordinates.
+    QRectF buttonRect(int index) const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    int indexAt(const QPointF& pos) const;
+    int selectedIndex() const;
+
+    LibraryModel& m_lib;
+    double m_width;
+    AnimatedValue m_capsule; // the selection's position, in tab indices
+};

@@ -36,6 +36,9 @@ public:
     void openPlaylist(const LibItem& playlist) override;
     void playTrack(const LibItem& track, const LibItem& playlist) override;
 
+    // One state poll; the timer calls it. Nothing happens while inactive.
+    void poll();
+
     bool isActive() const { return m_active; }
     const std::optional<QString>& likeProp() const { return m_likeProp; }
     const ScriptBridge& bridge() const { return m_bridge; }
@@ -49,7 +52,6 @@ public:
 
 private:
     void schedule();
-    void poll();
     void pollAfter(int ms);
     void clearTrack();
     void showNotice(const Notice& notice);

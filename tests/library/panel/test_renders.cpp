@@ -1,0 +1,109 @@
+#include "test_panel.h"
+
+#include "library/panel/searchfield.h"
+
+namespace {
+using Tab = LibraryModel::Tab;
+
+QList<LibItem> songs()
+{
+    QList<LibItem> rows{
+        {0, QStringLiteral("Get Lucky"), QStringLiteral("Daft Punk · 6:09"), {}, false, QStringLiteral("a1")},
+        {1, QStringLiteral("Instant Crush (feat. Julian Casablancas)"), QStringLiteral("Daft Punk · 5:37"), {}, true, QStringLiteral("a2")},
+        {2, QStringLiteral("Кино — Группа крови"), QStringLiteral("Кино · 4:46"), {}, false, QStringLiteral("a3")},
+        {3, QStringLiteral("Untitled"), {}, {}, false, QStringLiteral("a4")},
+        {4, QStringLiteral("Midnight City"), QStringLiteral("M83 · 4:03"), {}, false, QStringLiteral("a5")},
+        {5, QStringLiteral("Intro"), QStringLiteral("The xx · 2:07"), {}, false, QStringLiteral("a6")},
+        {6, QStringLiteral("Teardrop"), QStringLiteral("Massive Attack · 5:29"), {}, false, QStringLiteral("a7")},
+    };
+    return rows;
+}
+
+// The panel as a still picture, the way the renderers draw it.
+struct Still : PanelFixture {
+    Still() : PanelFixture(true)
+    {
+        Track track;
+        track.title = QStringLiteral("Instant Crush");
+        track.playing = true;
+        track.videoId = QStringLiteral("a2");
+        player.setTrack(track);
+    }
+};
+} // namespace
+
+void TestPanelRenders::renderEveryState()
+{
+    {
+        Still f;
+        f.lib().setQueue(songs());
+        f.keep(QStringLiteral("queue"));
+    }
+    {
+        Still f;
+        QList<LibItem> lists{{-1, QStringLiteral("Liked songs"), QStringLiteral("Auto playlist"), {}, false, QStringLiteral("LM")},
+                             {0, QStringLiteral("Chill Mix"), QStringLiteral("YouTube Music"), {}, false, QStringLiteral("RD1")},
+                             {1, QStringLiteral("Road trip"), QStringLiteral("You · 42 songs"), {}, false, QStringLiteral("PL2")}};
+        f.lib().setTab(Tab::playlists);
+        f.lib().setPlaylists(lists);
+        f.keep(QStringLiteral("playlists"));
+        f.lib().setOpenPlaylist(lists[1]);
+        f.lib().setPlaylistTracks(songs());
+        f.keep(QStringLiteral("playlist-open"));
+        f.lib().setPlaylistTracks({});
+        f.lib().setPlaylistLoading(true);
+        f.keep(QStringLiteral("hint-playlist-loading"));
+        f.lib().setPlaylistLoading(false);
+        f.lib().setPlaylistError(true);
+        f.keep(QStringLiteral("hint-playlist-error"));
+        f.lib().setPlaylistError(false);
+        f.keep(QStringLiteral("hint-playlist-empty"));
+    }
+    {
+        Still f;
+        f.lib().setTab(Tab::search);
+        f.lib().setQuery(QStringLiteral("daft punk"));
+        f.lib().setResults(songs().mid(0, 3));
+        f.keep(QStringLiteral("search"));
+        f.lib().setSearching(true);
+        f.keep(QStringLiteral("hint-searching"));
+        f.lib().setSearching(false);
+        f.lib().setSearchError(true);
+        f.keep(QStringLiteral("hint-search-error"));
+        f.lib().setSearchError(false);
+        f.lib().setQuery(QString());
+        f.lib().setResults({});
+        f.keep(QStringLiteral("hint-search-empty"));
+    }
+    {
+        // The live field, with its placeholder and focus.
+        PanelFixture f;
+        f.lib().setTab(Tab::search);
+        f.keep(QStringLiteral("search-live"));
+    }
+    {
+        Still f;
+        f.keep(QStringLiteral("hint-queue-empty"));
+        f.lib().setTab(Tab::playlists);
+        f.keep(QStringLiteral("hint-playlists-empty"));
+        f.player.setSource(SourceKind::yandex);
+        f.lib().setSupported({Tab::search});
+        f.lib().setTab(Tab::queue);
+        f.keep(QStringLiteral("hint-unsupported"));
+        f.player.setSource(SourceKind::apple);
+        f.lib().setSupported({Tab::queue, Tab::search});
+        f.lib().setTab(Tab::playlists);
+        f.keep(QStringLiteral("hint-unsupported-apple"));
+        f.lib().setTab(Tab::search);
+        f.keep(QStringLiteral("hint-search-apple"));
+    }
+    {
+        Still f;
+        f.player.setSource(SourceKind::spotify);
+        f.player.setPageReady(true);
+        Track signedOut;
+        signedOut.loggedIn = false;
+        f.player.setTrack(signedOut);
+        f.keep(QStringLiteral("hint-sign-in"));
+    }
+}

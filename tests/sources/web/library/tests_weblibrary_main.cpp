@@ -1,0 +1,4 @@
+#include "test_weblibrary.h"
+#include "testmain.h"
+
+WRENFOLD_TEST_MAIN(TestWebLibrary, TestYandexSearch, TestLibraryScripts)

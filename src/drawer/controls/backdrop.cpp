@@ -21,9 +21,9 @@ Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent
     : QGraphicsObject(parent)
     , m_model(model)
     , m_size(size)
-    , m_artURL(model.track().artURL)
-    , m_fade(this, 1, Motion::easeInOut(0.7), [this](double) { update(); })
+    , m_fade(this, 0.7, [this] { update(); })
 {
+    m_fade.setIdentity(model.track().artURL, model.backdrop(), false);
     connect(&model, &PlayerModel::trackChanged, this, &Backdrop::coverChanged);
     connect(&model, &PlayerModel::backdropChanged, this, [this] { update(); });
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
@@ -38,13 +38,7 @@ void Backdrop::setSize(const QSizeF& size)
 // A new cover address cross-fades from what shows now.
 void Backdrop::coverChanged()
 {
-    const QString url = m_model.track().artURL;
-    if (url == m_artURL)
-        return;
-    m_artURL = url;
-    m_previous = m_fade.value() >= 0.5 ? m_model.backdrop() : m_previous;
-    m_fade.set(0, false);
-    m_fade.set(1, !m_model.staticRender);
+    m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.backdrop()), !m_model.staticRender);
 }
 
 QRectF Backdrop::boundingRect() const
@@ -61,9 +55,9 @@ void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     tint.setColorAt(1, withAlpha(m_model.tint(), 0.25));
     painter->fillRect(r, tint);
 
-    const double fade = m_fade.value();
+    const double fade = m_fade.progress();
     if (fade < 1)
-        paintCover(*painter, m_previous, coverOpacity * (1 - fade));
+        paintCover(*painter, m_fade.previous(), coverOpacity * (1 - fade));
     paintCover(*painter, m_model.backdrop(), coverOpacity * fade);
 
     QLinearGradient shade(r.topLeft(), r.bottomLeft());

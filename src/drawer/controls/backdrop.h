@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/imagefade.h"
 
 #include <QGraphicsObject>
 #include <QImage>
@@ -26,7 +26,5 @@ private:
 
     PlayerModel& m_model;
     QSizeF m_size;
-    QString m_artURL;
-    QImage m_previous;
-    AnimatedValue m_fade; // 0 shows the previous cover, 1 the current one
+    ImageFade m_fade;
 };

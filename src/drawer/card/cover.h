@@ -1,0 +1,35 @@
+#pragma once
+
+#include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/imagefade.h"
+
+#include <QGraphicsObject>
+
+class PlayerModel;
+
+// The cover square with its placeholder, the advertisement badge and the paused look: a paused
+// track's cover shrinks to 90 % and its shadow softens.
+class Cover final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    static constexpr double pausedScale = 0.9;
+
+    Cover(PlayerModel& model, double side = 272, QGraphicsItem* parent = nullptr);
+
+    bool paused() const;
+    QString placeholderSymbol() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void refresh();
+    void paintPicture(QPainter& painter, const QImage& image, double opacity) const;
+    void paintPlaceholder(QPainter& painter) const;
+    void paintBadge(QPainter& painter) const;
+
+    PlayerModel& m_model;
+    double m_side;
+    ImageFade m_fade;
+    AnimatedValue m_pause; // 0 playing or empty, 1 paused
+};

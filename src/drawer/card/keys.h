@@ -1,0 +1,36 @@
+#pragma once
+
+#include "drawer/controls/pressbutton.h"
+
+#include <QColor>
+
+// The white round play/pause key with a glow in the cover's tint.
+class PlayKey final : public PressButton {
+    Q_OBJECT
+public:
+    static constexpr double side = 64;
+
+    explicit PlayKey(QGraphicsItem* parent = nullptr);
+
+    void setPlaying(bool playing);
+    void setGlow(const QColor& tint);
+    bool playing() const { return m_playing; }
+
+    QPainterPath shape() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    bool m_playing = false;
+    QColor m_glow;
+};
+
+// The white capsule that asks the user to sign in.
+class SignInKey final : public PressButton {
+    Q_OBJECT
+public:
+    explicit SignInKey(double width, QGraphicsItem* parent = nullptr);
+
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+};

@@ -1,0 +1,16 @@
+#include "drawer/controls/imagefade.h"
+
+ImageFade::ImageFade(QObject* owner, double duration, std::function<void()> repaint)
+    : m_progress(owner, 1, Motion::easeInOut(duration), [repaint](double) { repaint(); })
+{
+}
+
+void ImageFade::setIdentity(const QString& identity, const QImage& shown, bool animated)
+{
+    if (identity == m_identity)
+        return;
+    m_identity = identity;
+    m_previous = animated ? shown : QImage();
+    m_progress.set(0, false);
+    m_progress.set(1, animated);
+}

@@ -1,0 +1,325 @@
+#include "drawer/drawercontroller.h"
+
+#include "drawer/drawermodel.h"
+#include "drawer/drawersettings.h"
+#include "drawer/geometry/screenspace.h"
+#include "drawer/gripview.h"
+#include "drawer/views/drawerroot.h"
+#include "library/panel/librarycontroller.h"
+#include "platform/globalclickmonitor.h"
+#include "platform/mediaclock.h"
+#include "player/playermodel.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double maxTickStep = 1.0 / 30; // a tick after a stall moves no further than this
+constexpr std::chrono::milliseconds tickInterval(8); // 1/120 s
+constexpr double gripGrowX = 7;
+constexpr double gripGrowY = 6;
+// Used when the system reports no screen at all.
+const QRectF fallbackScreen(0, 0, 1440, 900);
+
+QRectF screenFrame(const QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen && !QGuiApplication::screens().isEmpty())
+        screen = QGuiApplication::screens().first();
+    return screen ? ScreenSpace::visibleFrame(*screen) : fallbackScreen;
+}
+
+// Window frames are whole pixels: round each edge, so a right-docked panel keeps its right edge.
+QRect snapped(const QRectF& r)
+{
+    const int left = std::lround(r.left());
+    const int top = std::lround(r.top());
+    return {left, top, static_cast<int>(std::lround(r.right())) - left, static_cast<int>(std::lround(r.bottom())) - top};
+}
+
+double tabYFor(const DrawerGeometry& geo, double fraction)
+{
+    return geo.clampedTabY(geo.screen.top() + fraction * geo.screen.height());
+}
+
+QWidget* makePanel()
+{
+    auto* panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                                           | Qt::WindowDoesNotAcceptFocus);
+    panel->setAttribute(Qt::WA_TranslucentBackground);
+    panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    panel->setObjectName(QStringLiteral("drawerPanel"));
+    return panel;
+}
+
+QGraphicsView* makeHost(QGraphicsScene* scene, QWidget* panel)
+{
+    auto* host = new QGraphicsView(scene, panel);
+    host->setFrameShape(QFrame::NoFrame);
+    host->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    host->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    host->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    host->setStyleSheet(QStringLiteral("background: transparent"));
+    host->viewport()->setAutoFillBackground(false);
+    host->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    host->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    return host;
+}
+} // namespace
+
+DrawerController::DrawerController(PlayerModel& player)
+    : DrawerController(player, GlobalClickMonitor::create())
+{
+}
+
+DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalClickMonitor> clicks)
+    : m_player(player)
+    , m_drawer(std::make_unique<DrawerModel>())
+    , m_library(std::make_unique<LibraryController>(player))
+    , m_geo(screenFrame(nullptr))
+    , m_animTimer(new QTimer(this))
+    , m_lastTick(mediaClock())
+    , m_clicks(std::move(clicks))
+{
+    const Edge edge = DrawerSettings::edge();
+    const double scale = DrawerSettings::scale();
+    m_geo.edge = edge;
+    m_geo.cardSize = scaled(player.skin().baseSize(), scale);
+    m_geo.tabY = tabYFor(m_geo, DrawerSettings::tabFraction());
+
+    m_drawer->setEdge(edge);
+    m_drawer->setScale(scale);
+    m_drawer->setTabOffset(m_geo.tabOffset());
+
+    m_scene = new QGraphicsScene(this);
+    m_root = new DrawerRoot(player, *m_drawer);
+    m_scene->addItem(m_root);
+    m_panel.reset(makePanel());
+    m_host = makeHost(m_scene, m_panel.get());
+    m_grip = new GripView(this, m_panel.get());
+
+    QPointer<DrawerController> self(this);
+    m_drawer->onBodyDrag = [self](QPointF p) {
+        if (self)
+            self->beginTracking(p, false);
+    };
+    m_drawer->onResizeDrag = [self](QPointF p) {
+        if (self)
+            self->beginTracking(p, true);
+    };
+    player.onToggleList = [self] {
+        if (self)
+            self->toggleList();
+    };
+
+    m_animTimer->setTimerType(Qt::PreciseTimer);
+    m_animTimer->setInterval(tickInterval);
+    connect(m_animTimer, &QTimer::timeout, this, &DrawerController::tick);
+
+    apply();
+    m_panel->show();
+
+    connect(&player, &PlayerModel::skinChanged, this, [this] {
+        const Skin skin = m_player.skin();
+        QTimer::singleShot(0, this, [this, skin] { relayout(skin.baseSize()); });
+    });
+    watchScreens();
+    connect(m_clicks.get(), &GlobalClickMonitor::pressed, this, &DrawerController::outsideClick);
+}
+
+DrawerController::~DrawerController()
+{
+    if (m_tracking)
+        qApp->removeEventFilter(this);
+    if (m_grabCursor)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool DrawerController::animating() const
+{
+    return m_animTimer->isActive();
+}
+
+void DrawerController::apply()
+{
+    const QRectF frame = m_geo.windowFrame(m_reveal);
+    const QRect panelRect = snapped(ScreenSpace::toQt(frame));
+    if (m_panel->geometry() != panelRect)
+        m_panel->setGeometry(panelRect);
+
+    const QPointF origin = m_geo.contentOrigin(frame);
+    const double height = panelRect.height();
+    const QRect hostRect = snapped(ScreenSpace::flip(QRectF(origin, QSizeF(m_geo.fullW(), m_geo.fullH())), height));
+    if (m_host->geometry() != hostRect) {
+        m_host->setGeometry(hostRect);
+        m_host->setSceneRect(0, 0, hostRect.width(), hostRect.height());
+    }
+
+    const QRectF tab = m_geo.tabRectInContent().translated(origin).adjusted(-gripGrowX, -gripGrowY, gripGrowX, gripGrowY);
+    m_grip->setGeometry(snapped(ScreenSpace::flip(tab, height)));
+    m_grip->raise();
+
+    if (m_library->isShown())
+        m_library->place(m_geo.openCardRect(), m_geo.edge, m_geo.screen);
+}
+
+void DrawerController::animate(double target)
+{
+    const bool wasOpen = m_target > 0;
+    m_target = target;
+    const bool nowOpen = target > 0;
+    if (nowOpen != wasOpen) {
+        m_drawer->setOpen(nowOpen);
+        onOpenChange(nowOpen);
+        if (!nowOpen)
+            m_library->hide();
+    }
+    if (m_animTimer->isActive())
+        return; // the running animation heads for the new target
+    m_lastTick = mediaClock();
+    m_animTimer->start();
+}
+
+void DrawerController::stopSpring()
+{
+    m_animTimer->stop();
+    m_velocity = 0;
+}
+
+void DrawerController::tick()
+{
+    const double now = mediaClock();
+    const double dt = std::min(now - m_lastTick, maxTickStep);
+    m_lastTick = now;
+    const Spring::State s = m_spring.step(m_reveal, m_velocity, m_target, dt);
+    m_reveal = std::clamp(s.x, 0.0, m_geo.travel() + DrawerGeometry::overshoot);
+    m_velocity = s.v;
+    if (Spring::settled(s.x, s.v, m_target)) {
+        m_reveal = m_target;
+        m_velocity = 0;
+        m_animTimer->stop();
+    }
+    apply();
+}
+
+void DrawerController::open()
+{
+    animate(m_geo.travel());
+}
+
+void DrawerController::close()
+{
+    animate(0);
+}
+
+void DrawerController::toggle()
+{
+    if (isOpen())
+        close();
+    else
+        open();
+}
+
+void DrawerController::toggleList()
+{
+    if (m_library->isShown()) {
+        m_library->hide();
+        return;
+    }
+    if (!isOpen())
+        open();
+    m_library->show(m_geo.openCardRect(), m_geo.edge, m_geo.screen);
+}
+
+bool DrawerController::autoHide() const
+{
+    return DrawerSettings::autoHide();
+}
+
+void DrawerController::setAutoHide(bool on)
+{
+    DrawerSettings::setAutoHide(on);
+}
+
+double DrawerController::scale() const
+{
+    return m_drawer->scale();
+}
+
+void DrawerController::setScale(double scale)
+{
+    m_drawer->setScale(DrawerSettings::clampScale(scale));
+    DrawerSettings::setScale(m_drawer->scale());
+    relayout(m_player.skin().baseSize());
+}
+
+void DrawerController::setEdge(Edge edge)
+{
+    DrawerSettings::setEdge(edge);
+    m_geo.edge = edge;
+    m_drawer->setEdge(edge);
+    apply();
+}
+
+void DrawerController::relayout(const QSizeF& base)
+{
+    m_geo.cardSize = scaled(base, m_drawer->scale());
+    m_drawer->setTabOffset(m_geo.tabOffset());
+    if (isOpen()) {
+        m_target = m_geo.travel();
+        if (!m_animTimer->isActive())
+            m_reveal = m_target;
+    }
+    apply();
+}
+
+void DrawerController::screensChanged()
+{
+    const double fraction = (m_geo.tabY - m_geo.screen.top()) / std::max(m_geo.screen.height(), 1.0);
+    m_geo.screen = screenFrame(m_panel->screen());
+    m_geo.tabY = tabYFor(m_geo, fraction);
+    m_drawer->setTabOffset(m_geo.tabOffset());
+    if (isOpen()) {
+        stopSpring();
+        m_reveal = m_target = m_geo.travel();
+    }
+    apply();
+}
+
+void DrawerController::watchScreens()
+{
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &DrawerController::screensChanged);
+        connect(screen, &QScreen::geometryChanged, this, &DrawerController::screensChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        screensChanged();
+    });
+    // The removed screen may be the one the panel was on: look again once Qt has moved it.
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this] { QTimer::singleShot(0, this, &DrawerController::screensChanged); });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &DrawerController::screensChanged);
+}
+
+void DrawerController::outsideClick(const QPoint& globalPos)
+{
+    if (!isOpen() || !autoHide())
+        return;
+    const QPointF p = ScreenSpace::fromQt(QPointF(globalPos));
+    if (ScreenSpace::fromQt(QRectF(m_panel->geometry())).contains(p))
+        return;
+    if (m_library->isShown() && m_library->frame().contains(p))
+        return;
+    close();
+}

@@ -1,0 +1,8 @@
+#include "drawer/views/cardplace.h"
+
+#include "drawer/card/playercard.h"
+
+CardItem* makeCard(PlayerModel& player)
+{
+    return new PlayerCard(player, false);
+}

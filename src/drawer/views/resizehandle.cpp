@@ -1,0 +1,71 @@
+#include "drawer/views/resizehandle.h"
+
+#include "drawer/controls/glyphs.h"
+#include "drawer/controls/shadow.h"
+#include "main/lang.h"
+
+#include <QCursor>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+namespace {
+const QRectF circle(0, 0, ResizeHandle::side, ResizeHandle::side);
+}
+
+ResizeHandle::ResizeHandle(bool mirrored, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_mirrored(mirrored)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setToolTip(L("Потяните, чтобы изменить размер", "Drag to resize"));
+    setCursor(Qt::SizeFDiagCursor);
+}
+
+void ResizeHandle::setMirrored(bool mirrored)
+{
+    m_mirrored = mirrored;
+    update();
+}
+
+QRectF ResizeHandle::boundingRect() const
+{
+    return circle.adjusted(-6, -6, 6, 10); // room for the shadow
+}
+
+QPainterPath ResizeHandle::shape() const
+{
+    QPainterPath path;
+    path.addEllipse(circle);
+    return path;
+}
+
+void ResizeHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    Shadow::draw(*painter, circle, side / 2, QColor::fromRgbF(0, 0, 0, 0.4), 3, QPointF(0, 2));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor::fromRgbF(0, 0, 0, 0.55));
+    painter->drawEllipse(circle);
+    painter->setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.35), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    painter->save();
+    painter->translate(circle.center());
+    if (!m_mirrored)
+        painter->rotate(90); // then it runs from lower left to upper right
+    Glyphs::draw(*painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), 9, Glyphs::Weight::bold,
+                 QColor::fromRgbF(1, 1, 1, 0.9), QPointF(0, 0));
+    painter->restore();
+}
+
+void ResizeHandle::mousePressEvent(QGraphicsSceneMouseEvent*)
+{
+    m_drag.press();
+}
+
+void ResizeHandle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (const auto start = m_drag.moved(*event))
+        onDrag(*start);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "drawer/controls/animatedvalue.h"
+
+#include <QGraphicsObject>
+
+class DrawerModel;
+class EqualizerBars;
+class PlayerModel;
+
+// The capsule pull tab, tinted from the cover or the finish. It shows a chevron while hovered
+// or pressed, the equaliser while a track plays, and three dots otherwise.
+class TabHandle final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    enum class Glyph { chevron, equalizer, dots };
+
+    TabHandle(PlayerModel& player, DrawerModel& drawer, QGraphicsItem* parent = nullptr);
+
+    Glyph glyph() const;
+    // The chevron points where a click would move the card.
+    bool chevronPointsLeft() const;
+    QColor tint() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void refresh();
+    void updateTransform();
+    bool animated() const;
+
+    PlayerModel& m_player;
+    DrawerModel& m_drawer;
+    EqualizerBars* m_bars;
+    AnimatedValue m_hover;
+    AnimatedValue m_press;
+    AnimatedValue m_glow;
+    AnimatedValue m_chevron;
+    AnimatedValue m_equalizer;
+    AnimatedValue m_dots;
+};

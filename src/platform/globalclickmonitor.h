@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <memory>
+
+// Tells of mouse-button presses anywhere on the desktop, in other applications too. The plain
+// monitor never reports: it stands where no display server offers global input.
+class GlobalClickMonitor : public QObject {
+    Q_OBJECT
+public:
+    // The best monitor for the running platform: XInput2 raw presses on X11, else the plain one.
+    static std::unique_ptr<GlobalClickMonitor> create();
+
+signals:
+    // The pointer's position in Qt's global coordinates when a left or right button went down.
+    void pressed(QPoint globalPos);
+};

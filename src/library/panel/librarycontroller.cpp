@@ -21,11 +21,10 @@ constexpr double screenMargin = 6;
 
 LibraryController::LibraryController(PlayerModel& player)
     : m_lib(player.lib())
-    , m_player(player)
     , m_panel(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint))
     , m_scene(new QGraphicsScene(0, 0, width, height, this))
     , m_view(new QGraphicsView(m_scene, m_panel))
-    , m_content(new LibraryView(m_lib, m_player))
+    , m_content(new LibraryView(m_lib, player))
 {
     // Borderless, see-through and never stealing activation from the app in front;
     // it may take keyboard focus for the search field.
@@ -35,6 +34,7 @@ LibraryController::LibraryController(PlayerModel& player)
     m_view->setGeometry(0, 0, int(width), int(height));
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setStyleSheet(QStringLiteral("background: transparent"));
+    m_view->viewport()->setAutoFillBackground(false);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
@@ -97,8 +97,11 @@ void LibraryController::set(bool shown)
 {
     if (m_lib.shown() == shown)
         return;
-    if (shown)
+    if (shown) {
+        // To the front even while another application is active.
         m_panel->show();
+        m_panel->raise();
+    }
     // The view's scale and opacity follow this change on their spring.
     m_lib.setShown(shown);
     delete m_timer;

@@ -43,7 +43,6 @@ private:
     void set(bool shown);
 
     LibraryModel& m_lib;
-    PlayerModel& m_player;
     QWidget* m_panel;
     QGraphicsScene* m_scene;
     QGraphicsView* m_view;

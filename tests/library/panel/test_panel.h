@@ -62,4 +62,5 @@ class TestPanelRenders : public QObject {
     Q_OBJECT
 private slots:
     void renderEveryState();
+    void panelWindowHostsTheCard();
 };

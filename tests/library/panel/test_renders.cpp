@@ -1,6 +1,11 @@
 #include "test_panel.h"
 
+#include "drawer/geometry/edge.h"
+#include "library/panel/librarycontroller.h"
 #include "library/panel/searchfield.h"
+#include "main/lang.h"
+
+#include <QWidget>
 
 namespace {
 using Tab = LibraryModel::Tab;
@@ -106,4 +111,28 @@ void TestPanelRenders::renderEveryState()
         f.player.setTrack(signedOut);
         f.keep(QStringLiteral("hint-sign-in"));
     }
+}
+
+void TestPanelRenders::panelWindowHostsTheCard()
+{
+    PlayerModel player;
+    player.lib().setQueue(songs());
+    LibraryController controller(player);
+    controller.show(QRectF(100, 300, 312, 530), Edge::left, QRectF(0, 0, 1440, 875));
+    QWidget* panel = controller.panel();
+    QCOMPARE(panel->size(), QSize(320, 470));
+    // Wait for the card to finish growing in, then look at the window itself.
+    QImage window;
+    QVERIFY(QTest::qWaitFor([&] {
+        window = panel->grab().toImage();
+        return qAlpha(window.pixel(window.width() / 2, window.height() / 2)) == 255;
+    }, 10000));
+    QTest::qWait(1500);
+    window = panel->grab().toImage();
+    const QString dir = qEnvironmentVariable("WRENFOLD_RENDER_DIR");
+    if (!dir.isEmpty())
+        window.save(dir + QStringLiteral("/window-") + L("ru", "en") + QStringLiteral(".png"));
+    // The corners outside the rounded card stay see-through.
+    QCOMPARE(qAlpha(window.pixel(1, 1)), 0);
+    QCOMPARE(qAlpha(window.pixel(window.width() / 2, window.height() / 2)), 255);
 }

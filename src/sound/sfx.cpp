@@ -16,6 +16,8 @@ constexpr int idleStopMs = 4000;
 SFX::SFX() : m_drive(std::make_unique<Drive>()), m_idle(new QTimer(this))
 {
     m_idle->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early.
+    m_idle->setTimerType(Qt::PreciseTimer);
     connect(m_idle, &QTimer::timeout, this, &SFX::stopEngine);
     // Close the output while the event loop still runs, not at process teardown.
     if (auto* app = QCoreApplication::instance())

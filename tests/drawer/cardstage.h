@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class PlayerModel;
+
+// Puts the player model into the card's named states and renders the drawer content.
+namespace CardStage {
+// States: "empty", "loading", "signin", "playing", "paused", "ad", "long", "notice".
+void stage(PlayerModel& model, const QString& state);
+// A square cover with a colour gradient.
+QImage sampleCover(const QColor& a, const QColor& b);
+}

@@ -1,0 +1,5 @@
+#include "test_card.h"
+#include "test_geometry.h"
+#include "testmain.h"
+
+WRENFOLD_TEST_MAIN(GeometryTest, CardTest)

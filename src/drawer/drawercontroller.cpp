@@ -283,9 +283,7 @@ void DrawerController::relayout(const QSizeF& base)
 
 void DrawerController::screensChanged()
 {
-    const double fraction = (m_geo.tabY - m_geo.screen.top()) / std::max(m_geo.screen.height(), 1.0);
-    m_geo.screen = screenFrame(m_panel->screen());
-    m_geo.tabY = tabYFor(m_geo, fraction);
+    m_geo = m_geo.movedTo(screenFrame(m_panel->screen()));
     m_drawer->setTabOffset(m_geo.tabOffset());
     if (isOpen()) {
         stopSpring();

@@ -60,6 +60,8 @@ public:
 
     // One spring tick, as the 1/120 s timer runs it.
     void tick();
+    // The screen-change handler: follows the panel's screen, keeping the tab's fractional height.
+    void screensChanged();
 
 private:
     friend class GripView;
@@ -69,7 +71,6 @@ private:
     void animate(double target);
     void stopSpring();
     void relayout(const QSizeF& base);
-    void screensChanged();
     void watchScreens();
     void outsideClick(const QPoint& globalPos);
 

@@ -104,7 +104,7 @@ void DrawerController::dragEnded()
         break;
     }
     case DragMode::move:
-        DrawerSettings::setTabFraction((m_geo.tabY - m_geo.screen.top()) / std::max(m_geo.screen.height(), 1.0));
+        DrawerSettings::setTabFraction(m_geo.tabFraction());
         break;
     case DragMode::resize:
         DrawerSettings::setScale(m_drawer->scale());

@@ -1,5 +1,6 @@
 #include "test_card.h"
+#include "test_controller.h"
 #include "test_geometry.h"
 #include "testmain.h"
 
-WRENFOLD_TEST_MAIN(GeometryTest, CardTest)
+WRENFOLD_TEST_MAIN(GeometryTest, ControllerTest, CardTest)

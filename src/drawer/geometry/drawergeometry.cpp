@@ -79,6 +79,18 @@ double DrawerGeometry::rubber(double x) const
     return t + overshoot * (1 - 1 / ((x - t) / 120 + 1));
 }
 
+double DrawerGeometry::tabFraction() const
+{
+    return (tabY - screen.top()) / std::max(screen.height(), 1.0);
+}
+
+DrawerGeometry DrawerGeometry::movedTo(const QRectF& frame) const
+{
+    DrawerGeometry moved(frame, edge, std::nullopt, cardSize);
+    moved.tabY = moved.clampedTabY(frame.top() + tabFraction() * frame.height());
+    return moved;
+}
+
 QSizeF scaled(const QSizeF& size, double factor)
 {
     return {std::round(size.width() * factor), std::round(size.height() * factor)};

@@ -49,6 +49,9 @@ struct DrawerGeometry {
     QRectF windowFrame(double reveal) const;
     QPointF contentOrigin(const QRectF& frame) const;
     double rubber(double x) const;
+    // The same drawer on another visible frame: the tab keeps its fractional height.
+    DrawerGeometry movedTo(const QRectF& frame) const;
+    double tabFraction() const;
 };
 
 // Scales a card size, each side to the nearest whole point, halves away from zero.

@@ -1,0 +1,352 @@
+#include "test_controller.h"
+
+#include "drawer/drawercontroller.h"
+#include "drawer/drawermodel.h"
+#include "drawer/geometry/screenspace.h"
+#include "drawer/gripview.h"
+#include "drawer/views/drawerroot.h"
+#include "drawer/views/resizehandle.h"
+#include "fetched.h"
+#include "library/panel/librarycontroller.h"
+#include "platform/globalclickmonitor.h"
+#include "platform/settings.h"
+#include "player/playermodel.h"
+
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+constexpr int settleMs = 5000;
+
+struct Fixture {
+    PlayerModel player;
+    GlobalClickMonitor* clicks = new GlobalClickMonitor;
+    DrawerController drawer{player, std::unique_ptr<GlobalClickMonitor>(clicks)};
+
+    bool settle() { return QTest::qWaitFor([&] { return !drawer.animating(); }, settleMs); }
+    bool openFully()
+    {
+        drawer.open();
+        return settle() && drawer.reveal() == drawer.geometry().travel();
+    }
+    // The pointer's Qt position for a screen point (y up).
+    static QPoint qtPoint(const QPointF& screenPoint)
+    {
+        return ScreenSpace::toQt(QRectF(screenPoint, QSizeF(0, 0))).topLeft().toPoint();
+    }
+};
+
+QRectF visibleFrame()
+{
+    return ScreenSpace::visibleFrame(*QGuiApplication::primaryScreen());
+}
+
+// Synthetic mouse input on a widget at global positions (the widget moves with the panel while
+// the drawer slides), with the cursor following as a real pointer would.
+void press(QWidget* w, QPoint global)
+{
+    QCursor::setPos(global);
+    QTest::mousePress(w, Qt::LeftButton, {}, w->mapFromGlobal(global));
+}
+void move(QWidget* w, QPoint global)
+{
+    QCursor::setPos(global);
+    QTest::mouseMove(w, w->mapFromGlobal(global));
+}
+void release(QWidget* w, QPoint global)
+{
+    QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(global));
+}
+} // namespace
+
+void ControllerTest::init()
+{
+    for (const char* key : {"edge", "tabFraction", "scale", "autoHide", "skin"})
+        Settings::remove(QString::fromLatin1(key));
+}
+
+void ControllerTest::startsClosedWithDefaults()
+{
+    Fixture f;
+    const DrawerGeometry& g = f.drawer.geometry();
+    const QRectF frame = visibleFrame();
+    QCOMPARE(g.edge, Edge::right);
+    QCOMPARE(g.tabY, g.clampedTabY(frame.top() + 0.62 * frame.height()));
+    QCOMPARE(f.drawer.scale(), 1.0);
+    QVERIFY(!f.drawer.isOpen());
+    QCOMPARE(f.drawer.reveal(), 0.0);
+    QVERIFY(f.drawer.autoHide());
+    QCOMPARE(f.drawer.panel().geometry(), ScreenSpace::toQt(g.windowFrame(0)).toRect());
+    QCOMPARE(f.drawer.panel().width(), 35);
+    QCOMPARE(f.drawer.drawer().tabOffset(), g.tabOffset());
+}
+
+void ControllerTest::storedSettingsAreClamped_data()
+{
+    QTest::addColumn<QVariant>("edge");
+    QTest::addColumn<QVariant>("scale");
+    QTest::addColumn<int>("expectedEdge");
+    QTest::addColumn<double>("expectedScale");
+    QTest::newRow("too big") << QVariant("left") << QVariant(2.0) << int(Edge::left) << 1.4;
+    QTest::newRow("too small") << QVariant("right") << QVariant(0.1) << int(Edge::right) << 0.7;
+    QTest::newRow("not a side, not a number") << QVariant("top") << QVariant("big") << int(Edge::right) << 1.0;
+    QTest::newRow("in range") << QVariant(3) << QVariant(1.2) << int(Edge::right) << 1.2;
+}
+
+void ControllerTest::storedSettingsAreClamped()
+{
+    Settings::set(QStringLiteral("edge"), fetched<QVariant>("edge"));
+    Settings::set(QStringLiteral("scale"), fetched<QVariant>("scale"));
+    Fixture f;
+    QCOMPARE(int(f.drawer.geometry().edge), fetched<int>("expectedEdge"));
+    QCOMPARE(f.drawer.scale(), fetched<double>("expectedScale"));
+    QCOMPARE(f.drawer.geometry().cardSize, scaled(QSizeF(312, 530), fetched<double>("expectedScale")));
+}
+
+void ControllerTest::setScaleAndEdgeStore()
+{
+    Fixture f;
+    f.drawer.setScale(0.5);
+    QCOMPARE(f.drawer.scale(), 0.7);
+    QCOMPARE(Settings::number(QStringLiteral("scale"), 0), 0.7);
+    QCOMPARE(f.drawer.geometry().cardSize, QSizeF(218, 371));
+    QVERIFY(f.openFully());
+    f.drawer.setEdge(Edge::left);
+    QCOMPARE(Settings::text(QStringLiteral("edge"), {}), QStringLiteral("left"));
+    QCOMPARE(f.drawer.drawer().edge(), Edge::left);
+    // The reveal is kept: an open drawer jumps to the other side, open.
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
+    QCOMPARE(f.drawer.panel().x(), qRound(visibleFrame().left()));
+}
+
+void ControllerTest::opensOnTheSpringAndReports()
+{
+    Fixture f;
+    QList<bool> reported;
+    f.drawer.onOpenChange = [&](bool open) { reported.append(open); };
+    f.drawer.open();
+    QVERIFY(f.drawer.isOpen());
+    QVERIFY(f.drawer.drawer().open());
+    QVERIFY(f.drawer.animating());
+    f.drawer.open(); // no second report
+    QVERIFY(f.settle());
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
+    QCOMPARE(f.drawer.velocity(), 0.0);
+    QCOMPARE(reported, QList<bool>{true});
+    QCOMPARE(f.drawer.panel().geometry(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
+}
+
+void ControllerTest::toggleWhileOpeningHeadsBack()
+{
+    Fixture f;
+    f.drawer.open();
+    QVERIFY(QTest::qWaitFor([&] { return f.drawer.reveal() > 20; }, settleMs));
+    f.drawer.toggle();
+    QVERIFY(!f.drawer.isOpen());
+    QVERIFY(f.drawer.animating()); // the same animation heads back
+    QVERIFY(f.settle());
+    QCOMPARE(f.drawer.reveal(), 0.0);
+    QCOMPARE(f.drawer.panel().width(), 35);
+}
+
+void ControllerTest::tickAfterStallIsCapped()
+{
+    Fixture f;
+    f.drawer.open();
+    QThread::msleep(200); // the run loop stalls
+    f.drawer.tick();
+    const Spring::State expected = Spring().step(0, 0, f.drawer.geometry().travel(), 1.0 / 30);
+    QCOMPARE(f.drawer.reveal(), expected.x);
+    QCOMPARE(f.drawer.velocity(), expected.v);
+}
+
+void ControllerTest::listOpensDrawerAndClosingHidesIt()
+{
+    Fixture f;
+    f.drawer.toggleList();
+    QVERIFY(f.drawer.isOpen());
+    QVERIFY(f.drawer.library().isShown());
+    QCOMPARE(f.drawer.library().frame(),
+             LibraryController::frameBeside(f.drawer.geometry().openCardRect(), Edge::right, f.drawer.geometry().screen));
+    f.player.onToggleList(); // the card's list key goes the same way
+    QVERIFY(!f.drawer.library().isShown());
+    QVERIFY(f.drawer.isOpen());
+    f.drawer.toggleList();
+    QVERIFY(f.drawer.library().isShown());
+    f.drawer.close();
+    QVERIFY(!f.drawer.library().isShown());
+    f.drawer.open();
+    QVERIFY(!f.drawer.library().isShown()); // opening does not show it
+}
+
+void ControllerTest::skinChangeKeepsOpenDrawerOpen()
+{
+    Fixture f;
+    QVERIFY(f.openFully());
+    f.player.setSkin(Skin::disc, 0);
+    QVERIFY(QTest::qWaitFor([&] { return f.drawer.geometry().cardSize == QSizeF(320, 330); }, settleMs));
+    QCOMPARE(f.drawer.target(), 339.0);
+    QCOMPARE(f.drawer.reveal(), 339.0);
+    QVERIFY(f.drawer.isOpen());
+}
+
+void ControllerTest::screenChangeKeepsTabFraction()
+{
+    const DrawerGeometry g(QRectF(0, 0, 1440, 1000), Edge::left, 700);
+    const DrawerGeometry moved = g.movedTo(QRectF(100, 50, 1920, 2000));
+    QCOMPARE(moved.tabY, 50 + 0.7 * 2000);
+    QCOMPARE(moved.edge, Edge::left);
+    QCOMPARE(moved.cardSize, g.cardSize);
+    QCOMPARE(g.movedTo(QRectF(0, 0, 800, 100)).tabY, 50.0); // too low: the middle
+
+    Fixture f;
+    QVERIFY(f.openFully());
+    f.drawer.screensChanged();
+    QVERIFY(!f.drawer.animating());
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
+    QCOMPARE(f.drawer.geometry().tabFraction(), DrawerGeometry(visibleFrame(), Edge::right, f.drawer.geometry().tabY).tabFraction());
+}
+
+void ControllerTest::outsideClick_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("outside") << "outside" << true << true;
+    QTest::newRow("outside, auto-hide off") << "outside" << false << false;
+    QTest::newRow("on the drawer") << "panel" << true << false;
+    QTest::newRow("on the library panel") << "library" << true << false;
+}
+
+void ControllerTest::outsideClick()
+{
+    QFETCH(QString, where);
+    Fixture f;
+    f.drawer.setAutoHide(fetched<bool>("autoHide"));
+    QVERIFY(f.openFully());
+    f.drawer.toggleList();
+    const QRectF panel = f.drawer.geometry().windowFrame(f.drawer.reveal());
+    QPointF point = panel.center();
+    if (where == QLatin1String("library"))
+        point = f.drawer.library().frame().center();
+    else if (where == QLatin1String("outside"))
+        point = QPointF(panel.left() - 400, panel.bottom() - 5);
+    emit f.clicks->pressed(Fixture::qtPoint(point));
+    QCOMPARE(!f.drawer.isOpen(), fetched<bool>("closes"));
+}
+
+void ControllerTest::tabClickToggles()
+{
+    Fixture f;
+    GripView* grip = &f.drawer.grip();
+    const QPoint c = grip->mapToGlobal(grip->rect().center());
+    press(grip, c);
+    QVERIFY(f.drawer.drawer().pressed());
+    move(grip, c + QPoint(-3, 2)); // under the thresholds: still a click
+    release(grip, c + QPoint(-3, 2));
+    QVERIFY(!f.drawer.drawer().pressed());
+    QVERIFY(f.drawer.isOpen());
+    QVERIFY(f.settle());
+    grip->accessibilityPress();
+    QVERIFY(!f.drawer.isOpen());
+}
+
+void ControllerTest::tabSlideOpensByPositionAndSpeed_data()
+{
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<int>("restMs");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("past half, at rest") << 200 << 150 << true;
+    QTest::newRow("short, at rest") << 100 << 150 << false;
+    QTest::newRow("short flick") << 100 << 0 << true;
+}
+
+void ControllerTest::tabSlideOpensByPositionAndSpeed()
+{
+    QFETCH(int, distance);
+    QFETCH(int, restMs);
+    Fixture f;
+    GripView* grip = &f.drawer.grip();
+    const QPoint c = grip->mapToGlobal(grip->rect().center());
+    press(grip, c);
+    QTest::qWait(20);
+    move(grip, c + QPoint(-5, 1)); // five points inwards: a slide
+    QCOMPARE(f.drawer.reveal(), 5.0);
+    QTest::qWait(20);
+    move(grip, c + QPoint(-distance, 0));
+    QCOMPARE(f.drawer.reveal(), double(distance));
+    if (restMs)
+        QTest::qWait(restMs);
+    release(grip, c + QPoint(-distance, 0));
+    QCOMPARE(f.drawer.isOpen(), fetched<bool>("opens"));
+    QVERIFY(f.settle());
+    QCOMPARE(f.drawer.reveal(), f.drawer.isOpen() ? f.drawer.geometry().travel() : 0.0);
+}
+
+void ControllerTest::tabMoveStoresFraction()
+{
+    Fixture f;
+    GripView* grip = &f.drawer.grip();
+    const QPoint c = grip->mapToGlobal(grip->rect().center());
+    const double startY = f.drawer.geometry().tabY;
+    press(grip, c);
+    move(grip, c + QPoint(2, 40)); // forty points down
+    QCOMPARE(f.drawer.geometry().tabY, startY - 40);
+    QVERIFY(!Settings::contains(QStringLiteral("tabFraction")));
+    release(grip, c + QPoint(2, 40));
+    QCOMPARE(Settings::number(QStringLiteral("tabFraction"), 0), f.drawer.geometry().tabFraction());
+    QVERIFY(!f.drawer.isOpen());
+    QCOMPARE(f.drawer.reveal(), 0.0);
+}
+
+void ControllerTest::hoverFollowsGrip()
+{
+    Fixture f;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&f.drawer.grip(), &enter);
+    QVERIFY(f.drawer.drawer().hover());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.drawer.grip(), &leave);
+    QVERIFY(!f.drawer.drawer().hover());
+}
+
+void ControllerTest::bodyDragSlidesAndResizeClamps()
+{
+    Fixture f;
+    QVERIFY(f.openFully());
+    auto* view = f.drawer.panel().findChild<QGraphicsView*>();
+    QVERIFY(view);
+    QWidget* port = view->viewport();
+    DrawerRoot& root = f.drawer.root();
+
+    // A drag on the card's empty middle band, sideways towards the edge: closes.
+    const QPoint onCard = port->mapToGlobal(view->mapFromScene(root.cardRect().center() + QPointF(0, 60)));
+    press(port, onCard);
+    move(port, onCard + QPoint(2, 0)); // under 3 points: the controller hears nothing
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
+    move(port, onCard + QPoint(10, 0)); // tracked now, but 10 < 14: undecided
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
+    move(port, onCard + QPoint(250, 4));
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel() - 250);
+    QTest::qWait(150);
+    release(port, onCard + QPoint(250, 4));
+    QVERIFY(!f.drawer.isOpen());
+    QVERIFY(f.settle());
+
+    // The resize grip: growing past the limit stops at 1.4, stored at the end, always fully open.
+    QVERIFY(f.openFully());
+    const QPoint grip =
+        port->mapToGlobal(view->mapFromScene(root.handle().mapToScene(root.handle().shape().boundingRect().center())));
+    press(port, grip);
+    move(port, grip + QPoint(-4, 4));
+    QVERIFY(f.drawer.scale() > 1.0);
+    move(port, grip + QPoint(-900, 900));
+    QCOMPARE(f.drawer.scale(), 1.4);
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
+    QCOMPARE(f.drawer.geometry().cardSize, QSizeF(437, 742));
+    release(port, grip + QPoint(-900, 900));
+    QCOMPARE(Settings::number(QStringLiteral("scale"), 0), 1.4);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class ControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startsClosedWithDefaults();
+    void storedSettingsAreClamped_data();
+    void storedSettingsAreClamped();
+    void setScaleAndEdgeStore();
+    void opensOnTheSpringAndReports();
+    void toggleWhileOpeningHeadsBack();
+    void tickAfterStallIsCapped();
+    void listOpensDrawerAndClosingHidesIt();
+    void skinChangeKeepsOpenDrawerOpen();
+    void screenChangeKeepsTabFraction();
+    void outsideClick_data();
+    void outsideClick();
+    void tabClickToggles();
+    void tabSlideOpensByPositionAndSpeed_data();
+    void tabSlideOpensByPositionAndSpeed();
+    void tabMoveStoresFraction();
+    void hoverFollowsGrip();
+    void bodyDragSlidesAndResizeClamps();
+};

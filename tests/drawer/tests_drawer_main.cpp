@@ -1,6 +1,7 @@
 #include "test_card.h"
 #include "test_controller.h"
+#include "test_controls.h"
 #include "test_geometry.h"
 #include "testmain.h"
 
-WRENFOLD_TEST_MAIN(GeometryTest, ControllerTest, CardTest)
+WRENFOLD_TEST_MAIN(GeometryTest, ControlsTest, ControllerTest, CardTest)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scrubberDragPreviewsThenSeeksOnce_data();
+    void scrubberDragPreviewsThenSeeksOnce();
+    void scrubberWithoutLengthOrDisabledIgnoresDrags();
+    void scrubberLabels_data();
+    void scrubberLabels();
+    void slimReportsEveryMoveClamped();
+    void marqueeOffset_data();
+    void marqueeOffset();
+    void marqueeScrollsOnlyWhenRunningAndTooWide();
+    void equalizerStillHeights();
+    void pressStyleShrinksAndSpringsBack();
+    void glyphsExistForEveryName();
+};

@@ -7,4 +7,9 @@ class CardTest : public QObject {
 private slots:
     void rendersEveryState_data();
     void rendersEveryState();
+    void pausedLookShrinksTheCover();
+    void tintFollowsTheCover();
+    void controlsFollowTheTrack();
+    void signInKeyOpensTheWindowOnly();
+    void volumeDragStreamsCommands();
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "drawer/geometry/edge.h"
+#include "player/sourcekind.h"
+
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+
+class DrawerController;
+class MusicSource;
+class PlayerModel;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+// The normal application: builds the drawer, wires the player and the library
+// to the active source, switches sources, and carries the status menu.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    using SourceFactory = std::function<std::unique_ptr<MusicSource>(SourceKind, PlayerModel&)>;
+
+    // The factory makes a source the first time its kind is chosen; tests hand in their own.
+    explicit AppDelegate(SourceFactory factory = defaultSources());
+    ~AppDelegate() override;
+
+    static SourceFactory defaultSources();
+
+    void applicationDidFinishLaunching();
+    void switchSource(SourceKind kind, bool initial = false);
+
+    PlayerModel& player() const { return *m_player; }
+    DrawerController* drawer() const { return m_drawer.get(); }
+    MusicSource* active() const { return m_active; }
+    QMenu* menu() const { return m_menu.get(); }
+
+    // Menu actions by name; represented objects of the wrong kind are ignored.
+    void perform(const QString& action, const QVariant& represented = {});
+
+private:
+    void wireCallbacks();
+    void makeStatusItem();
+    void menuNeedsUpdate();
+    void pickSource(const QVariant& represented);
+    void pickSkin(const QVariant& represented);
+    void pickEdge(const QVariant& represented);
+    void pickSize(const QVariant& represented);
+    void reloadPage();
+    void toggleLogin();
+
+    SourceFactory m_factory;
+    std::unique_ptr<PlayerModel> m_player;
+    std::unique_ptr<DrawerController> m_drawer;
+    std::map<SourceKind::Kind, std::unique_ptr<MusicSource>> m_sources;
+    MusicSource* m_active = nullptr;
+    std::unique_ptr<QMenu> m_menu;
+    QSystemTrayIcon* m_status = nullptr;
+};

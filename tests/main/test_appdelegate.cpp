@@ -1,0 +1,247 @@
+#include "drawer/drawercontroller.h"
+#include "drawer/drawermodel.h"
+#include "library/panel/librarycontroller.h"
+#include "main/appdelegate.h"
+#include "main/statusmenu.h"
+#include "platform/settings.h"
+#include "player/musicsource.h"
+#include "player/playermodel.h"
+#include "testmain.h"
+
+#include <QMenu>
+
+namespace {
+
+// A source that records what the delegate asks of it.
+class FakeSource final : public MusicSource {
+public:
+    FakeSource(SourceKind kind, QStringList& log)
+        : m_kind(kind)
+        , m_log(log)
+    {
+    }
+
+    SourceKind kind() const override { return m_kind; }
+    bool fastPolling() const override { return m_fast; }
+    void setFastPolling(bool fast) override
+    {
+        m_fast = fast;
+        note(QStringLiteral("fast=%1").arg(fast));
+    }
+    QSet<LibraryModel::Tab> tabs() const override
+    {
+        if (m_kind == SourceKind::yandex)
+            return {LibraryModel::Tab::search};
+        return {LibraryModel::Tab::queue, LibraryModel::Tab::playlists, LibraryModel::Tab::search};
+    }
+    void activate() override { note("activate"); }
+    void deactivate() override { note("deactivate"); }
+    void run(const Command& command) override { note(QStringLiteral("run%1").arg(int(command.kind))); }
+    void showWindow() override { note("showWindow"); }
+    void refreshQueue() override { note("refreshQueue"); }
+    void refreshPlaylists() override { note("refreshPlaylists"); }
+    void search(const QString& q) override { note("search " + q); }
+
+private:
+    void note(const QString& what) { m_log << m_kind.rawValue() + ": " + what; }
+
+    SourceKind m_kind;
+    QStringList& m_log;
+    bool m_fast = false;
+};
+
+struct Harness {
+    QStringList log;
+    QStringList made;
+    std::unique_ptr<AppDelegate> delegate;
+
+    Harness()
+    {
+        delegate = std::make_unique<AppDelegate>([this](SourceKind kind, PlayerModel&) {
+            made << kind.rawValue();
+            return std::make_unique<FakeSource>(kind, log);
+        });
+        delegate->applicationDidFinishLaunching();
+        log.clear();
+    }
+    PlayerModel& player() { return delegate->player(); }
+    DrawerController& drawer() { return *delegate->drawer(); }
+};
+
+} // namespace
+
+class AppDelegateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        for (const char* key : {"source", "edge", "scale", "skin", "finish"})
+            Settings::remove(key);
+        // Only the first-launch test wants the delayed opening.
+        Settings::set("introShown", true);
+    }
+
+    void launchActivatesTheStoredSource()
+    {
+        Settings::set("source", "spotify");
+        Harness h;
+        QCOMPARE(h.made, QStringList {"spotify"});
+        QCOMPARE(h.delegate->active()->kind(), SourceKind(SourceKind::spotify));
+        QVERIFY(h.delegate->menu());
+    }
+
+    void choosingTheActiveSourceChangesNothing()
+    {
+        Harness h;
+        Track t;
+        t.title = "Song";
+        h.player().setTrack(t);
+        h.player().lib().setShown(true);
+        h.delegate->perform(StatusMenu::pickSource, QStringLiteral("youtube"));
+        QVERIFY(h.log.isEmpty());
+        QCOMPARE(h.player().track().title, QStringLiteral("Song"));
+    }
+
+    void switchingBackReusesTheFirstSource()
+    {
+        Harness h;
+        h.delegate->switchSource(SourceKind::spotify);
+        h.delegate->switchSource(SourceKind::youtube);
+        QCOMPARE(h.made, (QStringList {"youtube", "spotify"}));
+        QCOMPARE(h.log,
+                 (QStringList {"youtube: deactivate", "spotify: fast=0", "spotify: activate",
+                               "spotify: deactivate", "youtube: fast=0", "youtube: activate"}));
+        QCOMPARE(Settings::text("source", ""), QStringLiteral("youtube"));
+    }
+
+    void switchResetsPlayerAndLibrary()
+    {
+        Harness h;
+        Track t;
+        t.title = "Song";
+        h.player().setTrack(t);
+        h.player().setPageReady(true);
+        h.player().setNotice(Notice {"a", "b"});
+        LibraryModel& lib = h.player().lib();
+        lib.setQueue({LibItem {0, "Row", "", "", false, "k"}});
+        lib.setResults({LibItem {0, "Hit", "", "", false, "k"}});
+        lib.setOpenPlaylist(LibItem {0, "List", "", "", false, "k"});
+        lib.setQuery("kept");
+        h.delegate->switchSource(SourceKind::yandex);
+        QVERIFY(h.player().track().isEmpty());
+        QVERIFY(!h.player().pageReady());
+        QVERIFY(!h.player().notice());
+        QCOMPARE(h.player().source(), SourceKind(SourceKind::yandex));
+        QVERIFY(lib.queue().isEmpty() && lib.results().isEmpty() && !lib.openPlaylist());
+        QCOMPARE(lib.supported(), QSet<LibraryModel::Tab> {LibraryModel::Tab::search});
+        QCOMPARE(lib.query(), QStringLiteral("kept"));
+    }
+
+    void switchWhileOpenPollsFast()
+    {
+        Harness h;
+        h.drawer().open();
+        QCOMPARE(h.log, QStringList {"youtube: fast=1"}); // the drawer's open change
+        h.log.clear();
+        h.delegate->switchSource(SourceKind::spotify);
+        QCOMPARE(h.log, (QStringList {"youtube: deactivate", "spotify: fast=1", "spotify: activate"}));
+    }
+
+    void visibleTabIsFetchedFromTheNewSource_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("fetched");
+        QTest::newRow("yandex offers no playlists") << "yandex" << QStringList {};
+        QTest::newRow("spotify") << "spotify" << QStringList {"spotify: refreshPlaylists"};
+    }
+    void visibleTabIsFetchedFromTheNewSource()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, fetched);
+        Harness h;
+        h.player().lib().setShown(true);
+        h.player().lib().setTab(LibraryModel::Tab::playlists);
+        h.delegate->switchSource(*SourceKind::fromRaw(kind));
+        QStringList refreshes;
+        for (const QString& line : h.log)
+            if (line.contains("refresh"))
+                refreshes << line;
+        QCOMPARE(refreshes, fetched);
+    }
+
+    void callbacksGoToTheActiveSource()
+    {
+        Harness h;
+        h.delegate->switchSource(SourceKind::spotify);
+        h.log.clear();
+        h.player().send(Command::next());
+        h.player().onOpenLibrary();
+        h.player().lib().onTab(LibraryModel::Tab::queue);
+        h.player().lib().onSearch("abc");
+        h.player().onSwitchSource(SourceKind::spotify); // already active
+        QCOMPARE(h.log, (QStringList {"spotify: run3", "spotify: showWindow", "spotify: refreshQueue",
+                                      "spotify: search abc"}));
+    }
+
+    void callbacksDoNothingOnceTheDelegateIsGone()
+    {
+        auto h = std::make_unique<Harness>();
+        std::function<void(const Command&)> onCommand = h->player().onCommand;
+        auto onTab = h->player().lib().onTab;
+        h->delegate.reset();
+        onCommand(Command::toggle());
+        onTab(LibraryModel::Tab::queue);
+    }
+
+    void menuPicks()
+    {
+        Harness h;
+        h.delegate->perform(StatusMenu::pickEdge, QStringLiteral("left"));
+        QCOMPARE(h.drawer().drawer().edge(), Edge::left);
+        QVERIFY(!h.drawer().isOpen()); // an edge does not open the drawer
+
+        h.delegate->perform(StatusMenu::pickSkin, QVariantList {"disc", 2});
+        QCOMPARE(h.player().skin(), Skin(Skin::disc));
+        QCOMPARE(h.player().finishIndex(), 2);
+        QVERIFY(h.drawer().isOpen());
+
+        h.drawer().close();
+        h.delegate->perform(StatusMenu::pickSize, 1.2);
+        QCOMPARE(h.drawer().scale(), 1.2);
+        QVERIFY(h.drawer().isOpen());
+    }
+
+    void badRepresentedObjectsAreIgnored()
+    {
+        Harness h;
+        h.delegate->perform(StatusMenu::pickSource, 3);
+        h.delegate->perform(StatusMenu::pickSource, QStringLiteral("Apple"));
+        h.delegate->perform(StatusMenu::pickSkin, QVariantList {"Disc", 1});
+        h.delegate->perform(StatusMenu::pickSkin, QStringLiteral("disc"));
+        h.delegate->perform(StatusMenu::pickSkin, QVariantList {"disc", "1"});
+        h.delegate->perform(StatusMenu::pickEdge, QStringLiteral("top"));
+        h.delegate->perform(StatusMenu::pickSize, QStringLiteral("1.2"));
+        QCOMPARE(h.made, QStringList {"youtube"});
+        QCOMPARE(h.player().skin(), Skin(Skin::digital));
+        QCOMPARE(h.drawer().drawer().edge(), Edge::right);
+        QCOMPARE(h.drawer().scale(), 1.0);
+        QVERIFY(!h.drawer().isOpen());
+    }
+
+    void firstLaunchOpensTheDrawerOnce()
+    {
+        Settings::remove("introShown");
+        {
+            Harness first;
+            QVERIFY(Settings::flag("introShown", false));
+            QVERIFY(!first.drawer().isOpen());
+            QTRY_VERIFY_WITH_TIMEOUT(first.drawer().isOpen(), 5000);
+        }
+        Harness second;
+        QTest::qWait(1200);
+        QVERIFY(!second.drawer().isOpen());
+    }
+};
+
+WRENFOLD_TEST_MAIN(AppDelegateTest)
+#include "test_appdelegate.moc"

@@ -53,6 +53,74 @@ QPainterPath polyline(std::initializer_list<QPointF> points)
     return path;
 }
 
+QPainterPath circle(double r, const QPointF& c = {})
+{
+    QPainterPath path;
+    path.addEllipse(c, r, r);
+    return path;
+}
+
+QPainterPath safari(double s, double w)
+{
+    QPainterPath ring = stroked(circle(0.46 * s), w);
+    QPainterPath needle;
+    needle.addPolygon(QPolygonF({{0.22 * s, -0.22 * s}, {0.06 * s, 0.06 * s}, {-0.22 * s, 0.22 * s},
+                                 {-0.06 * s, -0.06 * s}, {0.22 * s, -0.22 * s}}));
+    return ring.united(needle);
+}
+
+QPainterPath magnifier(double s, double w)
+{
+    const QPointF c(-0.1 * s, -0.1 * s);
+    return stroked(circle(0.3 * s, c), w).united(stroked(polyline({{0.12 * s, 0.12 * s}, {0.42 * s, 0.42 * s}}), w * 1.4));
+}
+
+QPainterPath wifiAlert(double s, double w)
+{
+    QPainterPath arcs;
+    const QPointF base(-0.12 * s, 0.34 * s);
+    for (double r : {0.2, 0.42, 0.64}) {
+        QPainterPath arc;
+        const QRectF box(base.x() - r * s, base.y() - r * s, 2 * r * s, 2 * r * s);
+        arc.arcMoveTo(box, 50);
+        arc.arcTo(box, 50, 80);
+        arcs.addPath(stroked(arc, w));
+    }
+    QPainterPath p = arcs.united(circle(0.06 * s, base));
+    p = p.united(stroked(polyline({{0.42 * s, -0.22 * s}, {0.42 * s, 0.16 * s}}), w * 1.2));
+    return p.united(circle(w * 0.7, QPointF(0.42 * s, 0.34 * s)));
+}
+
+QPainterPath stack(double s, double w)
+{
+    QPainterPath front;
+    front.addRoundedRect(QRectF(-0.42 * s, -0.14 * s, 0.84 * s, 0.58 * s), 0.08 * s, 0.08 * s);
+    QPainterPath p = stroked(front, w);
+    p = p.united(stroked(polyline({{-0.34 * s, -0.26 * s}, {0.34 * s, -0.26 * s}}), w));
+    return p.united(stroked(polyline({{-0.26 * s, -0.38 * s}, {0.26 * s, -0.38 * s}}), w));
+}
+
+QPainterPath triangleAlert(double s, double w)
+{
+    QPainterPath outline = polyline({{0, -0.44 * s}, {0.48 * s, 0.38 * s}, {-0.48 * s, 0.38 * s}});
+    outline.closeSubpath();
+    QPainterPath p = stroked(outline, w);
+    p = p.united(stroked(polyline({{0, -0.12 * s}, {0, 0.12 * s}}), w * 1.2));
+    return p.united(circle(w * 0.7, QPointF(0, 0.25 * s)));
+}
+
+QPainterPath chevronLeft(double s, double w)
+{
+    return stroked(polyline({{0.12 * s, -0.4 * s}, {-0.16 * s, 0}, {0.12 * s, 0.4 * s}}), w * 1.3);
+}
+
+QPainterPath xmarkCircle(double s, double w)
+{
+    QPainterPath cross = stroked(polyline({{-0.16 * s, -0.16 * s}, {0.16 * s, 0.16 * s}}), w * 1.2)
+                             .united(stroked(polyline({{0.16 * s, -0.16 * s}, {-0.16 * s, 0.16 * s}}), w * 1.2));
+    return circle(0.46 * s).subtracted(cross);
+}
+
 QPainterPath heartOutline(double s)
 {
     QPainterPath heart;
@@ -165,6 +233,13 @@ const QHash<QString, Drawing>& drawings()
              mark.translate(c - mark.boundingRect().center());
              return figure.subtracted(cut).united(badge.subtracted(mark));
          }},
+        {"safari", safari},
+        {"magnifyingglass", magnifier},
+        {"wifi.exclamationmark", wifiAlert},
+        {"square.stack", stack},
+        {"exclamationmark.triangle", triangleAlert},
+        {"chevron.left", chevronLeft},
+        {"xmark.circle.fill", xmarkCircle},
         {"music.note", [](double s, double w) { return musicNote(s, w, QPointF(-0.1 * s, 0.32 * s)); }},
         {"music.note.list",
          [](double s, double w) {

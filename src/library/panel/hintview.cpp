@@ -27,7 +27,7 @@ GlyphLabel caption(const QString& text)
 
 double iconHeight(const QString& icon)
 {
-    return PanelGlyphs::path(icon, iconSize, Glyphs::Weight::light).boundingRect().height();
+    return Glyphs::path(icon, iconSize, Glyphs::Weight::light).boundingRect().height();
 }
 } // namespace
 
@@ -96,7 +96,7 @@ void HintView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->setRenderHint(QPainter::Antialiasing);
     const double top = contentTop();
     const double icon = iconHeight(m_icon);
-    PanelGlyphs::draw(*painter, m_icon, iconSize, Glyphs::Weight::light, PanelStyle::white(0.4),
+    Glyphs::draw(*painter, m_icon, iconSize, Glyphs::Weight::light, PanelStyle::white(0.4),
                  QPointF(m_size.width() / 2, top + icon / 2));
     painter->setFont(textFont());
     painter->setPen(PanelStyle::white(0.6));

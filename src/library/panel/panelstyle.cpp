@@ -14,7 +14,7 @@ QFont uiFont(double size, QFont::Weight weight)
 
 double GlyphLabel::width() const
 {
-    const double glyph = symbol.isEmpty() ? 0 : PanelGlyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
+    const double glyph = symbol.isEmpty() ? 0 : Glyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
     const double caption = text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
     const double gap = glyph > 0 && caption > 0 ? spacing : 0;
     return glyph + gap + caption;
@@ -22,7 +22,7 @@ double GlyphLabel::width() const
 
 double GlyphLabel::height() const
 {
-    const double glyph = symbol.isEmpty() ? 0 : PanelGlyphs::path(symbol, symbolSize, symbolWeight).boundingRect().height();
+    const double glyph = symbol.isEmpty() ? 0 : Glyphs::path(symbol, symbolSize, symbolWeight).boundingRect().height();
     const double caption = text.isEmpty() ? 0 : QFontMetricsF(font).height();
     return std::max(glyph, caption);
 }
@@ -31,8 +31,8 @@ void GlyphLabel::paint(QPainter& painter, const QPointF& center) const
 {
     double x = center.x() - width() / 2;
     if (!symbol.isEmpty()) {
-        const double glyph = PanelGlyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
-        PanelGlyphs::draw(painter, symbol, symbolSize, symbolWeight, color, QPointF(x + glyph / 2, center.y()));
+        const double glyph = Glyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
+        Glyphs::draw(painter, symbol, symbolSize, symbolWeight, color, QPointF(x + glyph / 2, center.y()));
         x += glyph + (text.isEmpty() ? 0 : spacing);
     }
     if (!text.isEmpty()) {

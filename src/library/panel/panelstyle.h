@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/panel/panelglyphs.h"
+#include "drawer/controls/glyphs.h"
 
 #include <QColor>
 #include <QFont>

@@ -110,7 +110,7 @@ void RowView::paintThumb(QPainter& painter, const QRectF& tile) const
             painter.drawImage(tile, m_thumb);
     } else {
         const QString symbol = m_item.key == QLatin1String("LM") ? QStringLiteral("heart.fill") : QStringLiteral("music.note");
-        PanelGlyphs::draw(painter, symbol, 15, Glyphs::Weight::regular, PanelStyle::white(0.5), tile.center());
+        Glyphs::draw(painter, symbol, 15, Glyphs::Weight::regular, PanelStyle::white(0.5), tile.center());
     }
     if (m_item.current)
         painter.fillPath(clip, PanelStyle::black(0.45));

@@ -24,7 +24,7 @@ QFont fieldFont() { return uiFont(13); }
 
 double glyphWidth()
 {
-    return PanelGlyphs::path(QStringLiteral("magnifyingglass"), glyphSize).boundingRect().width();
+    return Glyphs::path(QStringLiteral("magnifyingglass"), glyphSize).boundingRect().width();
 }
 
 GlyphLabel clearGlyph()
@@ -132,7 +132,7 @@ void SearchField::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->setPen(QPen(PanelStyle::white(m_focused ? 0.35 : 0.1), 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    PanelGlyphs::draw(*painter, QStringLiteral("magnifyingglass"), glyphSize, Glyphs::Weight::regular, PanelStyle::white(0.5),
+    Glyphs::draw(*painter, QStringLiteral("magnifyingglass"), glyphSize, Glyphs::Weight::regular, PanelStyle::white(0.5),
                  QPointF(sidePadding + glyphWidth() / 2, height / 2));
     if (m_static) {
         const QRectF text = textRect();

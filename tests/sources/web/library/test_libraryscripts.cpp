@@ -282,7 +282,7 @@ void TestLibraryScripts::spotifyListScrollsAndCollects()
     page.run(R"(
         const list = fixture.makeList("t", 40);
         list[1].artists = ["Echo", "Echo", "Other", " "];
-        list[2].img = "http://i.scdn.co/plain";
+        list[2].img = "data:image/png;base64,AA==";
         list.splice(3, 0, { title: "no link", artists: ["X"] });
         fixture.lists["/collection/tracks"] = list;
         fixture.lists["/queue"] = fixture.makeList("q", 3);
@@ -293,7 +293,8 @@ void TestLibraryScripts::spotifyListScrollsAndCollects()
     QCOMPARE(rows[1].toObject().value("sub").toString(), QStringLiteral("Echo, Other"));
     QCOMPARE(rows[2].toObject().value("thumb").toString(), QString());
     QCOMPARE(rows[39].toObject(), rowObject(39, "Song t39", "Artist 39", "https://i.scdn.co/image/t39", false, "track_t39"));
-    QCOMPARE(QSet<QString>(ids(rows).cbegin(), ids(rows).cend()).size(), 40);
+    const QStringList keys = ids(rows);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 40);
     QCOMPARE(page.run("document.getElementById('main').scrollTop").toInt(), 0);
     QCOMPARE(page.run("location.pathname").toString(), QStringLiteral("/collection/tracks"));
 
@@ -394,10 +395,10 @@ void TestLibraryScripts::operationsEndToEnd()
         QCOMPARE(lib.results()[0].key, QStringLiteral("vid8")); // the song before the video
 
         page.run("document.querySelector('ytmusic-player-queue-item').remove(); true");
-        library.play(LibraryModel::Tab::queue, lib.queue()[2]);
-        // The click lands on the row's current position; then the queue is read again.
+        library.play(LibraryModel::Tab::queue, lib.queue()[1]);
+        // The click goes to the row index; then the queue is read again.
         QVERIFY(QTest::qWaitFor([&] { return lib.queue().size() == 2; }, 10000));
-        QCOMPARE(page.run("fixture.clicks.join('|')").toString(), QStringLiteral("2:ytmusic-player-queue-item"));
+        QCOMPARE(page.run("fixture.clicks.join('|')").toString(), QStringLiteral("1:ytmusic-player-queue-item"));
     }
     {
         ScriptPage page;

@@ -1,10 +1,9 @@
 #include "scriptpage.h"
 
+#include "sources/web/asynccalls.h"
+
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -25,7 +24,6 @@ public:
     }
 };
 
-constexpr int collectMs = 20;
 constexpr int waitMs = 30000;
 
 } // namespace
@@ -34,6 +32,7 @@ ScriptPage::ScriptPage()
     : m_profile(new QWebEngineProfile(this))
     , m_view(new QWebEngineView)
     , m_page(new QWebEnginePage(m_profile, m_view))
+    , m_calls(new AsyncCalls(*m_page))
 {
     m_profile->setUrlRequestInterceptor(new NoNetwork(m_profile));
     m_view->setPage(m_page);
@@ -91,58 +90,7 @@ void ScriptPage::evaluate(const QString& script, std::function<void(const QVaria
 void ScriptPage::callAsync(const QString& body, const QVariantMap& arguments,
                            std::function<void(const std::optional<QVariant>&)> done)
 {
-    const int id = m_nextCall++;
-    const QString json = QString::fromUtf8(
-        QJsonDocument(QJsonObject::fromVariantMap(arguments)).toJson(QJsonDocument::Compact));
-    QStringList names;
-    QStringList values;
-    for (const QString& name : arguments.keys()) {
-        names << name;
-        values << QStringLiteral("args[\"%1\"]").arg(name);
-    }
-    const QString start =
-        QStringLiteral("(function (id, args) { const calls = window.__testCalls || (window.__testCalls = {});"
-                       " calls[id] = { state: 'pending' };"
-                       " (async function (") + names.join(',') + QStringLiteral(") {\n") + body
-        + QStringLiteral("\n})(") + values.join(',')
-        + QStringLiteral(").then(v => { calls[id] = { state: 'done', value: v }; },"
-                         " e => { calls[id] = { state: 'failed', error: String(e) }; });"
-                         " return true; })(")
-        + QString::number(id) + QLatin1Char(',') + json + QLatin1Char(')');
-    QPointer<ScriptPage> self = this;
-    m_page->runJavaScript(start, [self, id, done](const QVariant& started) {
-        if (!self)
-            return;
-        if (!started.toBool()) {
-            done(std::nullopt);
-            return;
-        }
-        self->collect(id, done, waitMs / collectMs);
-    });
-}
-
-void ScriptPage::collect(int id, std::function<void(const std::optional<QVariant>&)> done, int triesLeft)
-{
-    QPointer<ScriptPage> self = this;
-    const QString script =
-        QStringLiteral("(function (id) { const r = (window.__testCalls || {})[id]; return r || { state: 'lost' }; })(%1)")
-            .arg(id);
-    m_page->runJavaScript(script, [self, id, done, triesLeft](const QVariant& reply) {
-        if (!self)
-            return;
-        const QVariantMap result = reply.toMap();
-        const QString state = result.value("state").toString();
-        if (state == "pending" && triesLeft > 0) {
-            QTimer::singleShot(collectMs, self, [self, id, done, triesLeft] {
-                self->collect(id, done, triesLeft - 1);
-            });
-            return;
-        }
-        if (state == "done")
-            done(result.value("value"));
-        else
-            done(std::nullopt);
-    });
+    m_calls->call(body, arguments, std::move(done));
 }
 
 void ScriptPage::open(const QUrl& url, bool autoplay)

@@ -6,13 +6,14 @@
 #include <QObject>
 #include <QUrl>
 
+class AsyncCalls;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
 // A real page holding a fixture under a service's address, with every network
-// request blocked. Runs the library scripts as the web source would; the async
-// bodies go through a small call-and-collect harness of its own.
+// request blocked. Runs the library scripts as the web source does, async
+// bodies through the web source's own call bridge.
 class ScriptPage final : public QObject, public PageScripting {
 public:
     ScriptPage();
@@ -38,10 +39,8 @@ public:
     QList<Opened> opened;
 
 private:
-    void collect(int id, std::function<void(const std::optional<QVariant>&)> done, int triesLeft);
-
     QWebEngineProfile* m_profile;
     QWebEngineView* m_view;
     QWebEnginePage* m_page;
-    int m_nextCall = 0;
+    AsyncCalls* m_calls;
 };

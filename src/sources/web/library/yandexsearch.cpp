@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QUrlQuery>
 
 #include <cmath>
 
@@ -95,15 +94,11 @@ QList<LibItem> WebLibrary::yandexTracks(const QByteArray& data)
 
 QUrl WebLibrary::yandexSearchUrl(const QString& query)
 {
+    // Every reserved character of the text is escaped: a bare "+" would reach
+    // the service as a blank and a "%2B" typed by the user as a "+".
+    const QString text = QString::fromLatin1(QUrl::toPercentEncoding(query));
     QUrl url{QString(ServiceHosts::yandexSearchEndpoint)};
-    QUrlQuery items;
-    // A "+" left as it is would reach the service as a blank.
-    QString text = query;
-    text.replace(QLatin1Char('+'), QStringLiteral("%2B"));
-    items.addQueryItem(QStringLiteral("text"), text);
-    items.addQueryItem(QStringLiteral("type"), QStringLiteral("track"));
-    items.addQueryItem(QStringLiteral("page"), QStringLiteral("0"));
-    url.setQuery(items);
+    url.setQuery(QStringLiteral("text=") + text + QStringLiteral("&type=track&page=0"), QUrl::StrictMode);
     return url;
 }
 

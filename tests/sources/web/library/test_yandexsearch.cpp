@@ -77,6 +77,7 @@ void TestYandexSearch::requestAddress_data()
     QTest::newRow("query syntax") << "a&type=album#x";
     QTest::newRow("plus signs") << "C++ + D";
     QTest::newRow("percent") << "100% 2B";
+    QTest::newRow("escape-like text") << "a%2Bb%20c";
 }
 
 void TestYandexSearch::requestAddress()

@@ -151,7 +151,7 @@ void MusicPage::start()
 void MusicPage::activate()
 {
     m_active = true;
-    if (m_page->url().isEmpty())
+    if (m_page->url().isEmpty() && m_page->requestedUrl().isEmpty())
         m_page->load(home());
     schedule();
     poll();

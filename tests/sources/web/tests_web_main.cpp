@@ -1,6 +1,8 @@
 #include "fixtureserver.h"
 #include "testmain.h"
+#include "test_musicpage.h"
 #include "test_scripts.h"
+#include "test_trackparse.h"
 
 // The fixture server must run before the first page starts the web engine.
 class FixtureSetup : public QObject {
@@ -13,6 +15,6 @@ private slots:
     }
 };
 
-WRENFOLD_TEST_MAIN(FixtureSetup, ScriptTests)
+WRENFOLD_TEST_MAIN(TrackParseTests, FixtureSetup, ScriptTests, MusicPageTests)
 
 #include "tests_web_main.moc"

@@ -13,6 +13,21 @@ void TrackParseTests::rejects_data()
     QTest::newRow("not json") << "title: x";
     QTest::newRow("empty") << "";
     QTest::newRow("text") << "\"x\"";
+    QTest::newRow("deep nesting") << QString("[").repeated(10000) + QString("]").repeated(10000);
+    QTest::newRow("truncated") << "{\"title\":\"So";
+}
+
+void TrackParseTests::hostileReplies()
+{
+    // A number beyond double range makes the reply unreadable: it is ignored until the next poll.
+    QVERIFY(!Track::parse(QStringLiteral("{\"title\":\"S\",\"time\":1e400}")));
+    const auto big = Track::parse(QStringLiteral("{\"time\":1e308,\"vol\":-1e308}"));
+    QVERIFY(big);
+    QCOMPARE(big->time, 1e308);
+    QCOMPARE(big->volume, 0.0);
+    // Invalid UTF-8 inside a string is replaced, never a crash.
+    const auto bytes = Track::parse(QString::fromUtf8("{\"title\":\"A\xff\xfe" "B\"}"));
+    QVERIFY(!bytes || bytes->title.size() <= 4);
 }
 
 void TrackParseTests::rejects()

@@ -8,6 +8,7 @@ class TrackParseTests : public QObject {
 private slots:
     void rejects_data();
     void rejects();
+    void hostileReplies();
     void emptyObject();
     void fields_data();
     void fields();

@@ -4,31 +4,15 @@
 #include "player/artwork.h"
 #include "player/playermodel.h"
 #include "fakenetwork.h"
+#include "testimages.h"
 #include "testmain.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QSignalSpy>
 
 #include <cmath>
 
 namespace {
-
-QImage solid(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class InstalledMusicApp final : public MusicAppWorkspace {
 public:
@@ -140,7 +124,7 @@ private slots:
 
     void edgesAreNotDarkened()
     {
-        const Artwork::Look look = Artwork::look(solid({300, 300}, QColor(200, 120, 40)));
+        const Artwork::Look look = Artwork::look(TestImages::solid({300, 300}, QColor(200, 120, 40)));
         const QColor corner = look.backdrop.pixelColor(0, 0);
         const QColor centre = look.backdrop.pixelColor(80, 80);
         QCOMPARE(corner, centre);
@@ -338,7 +322,7 @@ private slots:
         PlayerModel model;
         FakeNetwork network;
         model.setNetwork(&network);
-        model.showArt(solid({40, 40}, Qt::red), "old");
+        model.showArt(TestImages::solid({40, 40}, Qt::red), "old");
         const QColor tint = model.tint();
         model.showArt(QStringLiteral("http://example.com/a.jpg"));
         QVERIFY(model.art().isNull());
@@ -357,10 +341,10 @@ private slots:
         model.showArt(QStringLiteral("https://covers.example/a.jpg"));
         model.showArt(QStringLiteral("https://covers.example/b.jpg"));
         QCOMPARE(network.replies.size(), 2);
-        network.replies[1]->respond(png(solid({20, 20}, Qt::blue)));
+        network.replies[1]->respond(TestImages::png(TestImages::solid({20, 20}, Qt::blue)));
         QTRY_VERIFY(!model.art().isNull());
         QCOMPARE(model.art().pixelColor(0, 0), QColor(Qt::blue));
-        network.replies[0]->respond(png(solid({20, 20}, Qt::red)));
+        network.replies[0]->respond(TestImages::png(TestImages::solid({20, 20}, Qt::red)));
         QTest::qWait(50);
         QCOMPARE(model.art().pixelColor(0, 0), QColor(Qt::blue));
         QCOMPARE(model.artKey, QStringLiteral("https://covers.example/b.jpg"));
@@ -371,7 +355,7 @@ private slots:
         PlayerModel model;
         FakeNetwork network;
         model.setNetwork(&network);
-        model.showArt(solid({20, 20}, Qt::green), "first");
+        model.showArt(TestImages::solid({20, 20}, Qt::green), "first");
         model.showArt(QStringLiteral("https://covers.example/a.jpg"));
         network.replies[0]->respond("not an image");
         model.showArt(QStringLiteral("https://covers.example/b.jpg"));
@@ -387,7 +371,7 @@ private slots:
         model.setNetwork(&network);
         model.showArt(QStringLiteral("https://covers.example/a.jpg"));
         model.showArt(QImage(), QString());
-        network.replies[0]->respond(png(solid({20, 20}, Qt::red)));
+        network.replies[0]->respond(TestImages::png(TestImages::solid({20, 20}, Qt::red)));
         QTest::qWait(50);
         QVERIFY(model.art().isNull());
     }
@@ -397,7 +381,7 @@ private slots:
         PlayerModel model;
         model.setSkin(Skin::cassette, 0);
         const QColor before = model.tabTint();
-        model.showArt(solid({20, 20}, Qt::red), "red");
+        model.showArt(TestImages::solid({20, 20}, Qt::red), "red");
         QCOMPARE(model.tabTint(), before);
         const Finish f = model.finish();
         QVERIFY(std::abs(before.redF() - (f.hi.redF() * 0.85f + f.lo.redF() * 0.15f)) < 1e-3);

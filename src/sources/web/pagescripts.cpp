@@ -1,7 +1,7 @@
 #include "sources/web/pagescripts.h"
 
-#include <QFile>
-#include <QHash>
+#include "sources/web/scriptresource.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -10,15 +10,7 @@ namespace PageScripts {
 namespace {
 QString resource(const QString& name)
 {
-    static QHash<QString, QString> cache;
-    auto found = cache.constFind(name);
-    if (found != cache.constEnd())
-        return *found;
-    QFile file(QStringLiteral(":/web/scripts/") + name);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    Q_ASSERT_X(opened, "PageScripts", "page script missing from the resources");
-    Q_UNUSED(opened);
-    return *cache.insert(name, QString::fromUtf8(file.readAll()));
+    return scriptResource(QStringLiteral(":/web/scripts/") + name);
 }
 } // namespace
 

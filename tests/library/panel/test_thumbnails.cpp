@@ -4,21 +4,9 @@
 #include "library/panel/rowlist.h"
 #include "library/panel/rowview.h"
 #include "library/panel/thumbnailcache.h"
-
-#include <QBuffer>
+#include "testimages.h"
 
 namespace {
-QByteArray png(const QColor& color)
-{
-    QImage image(120, 90, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 const QString coverA = QStringLiteral("https://i.ytimg.com/vi/a/hq.jpg");
 const QString coverB = QStringLiteral("https://i.ytimg.com/vi/b/hq.jpg");
 } // namespace
@@ -55,7 +43,7 @@ void TestThumbnails::loadsOnceAndCaches()
     cache.image(coverA);
     cache.image(coverA);
     QCOMPARE(network.replies.size(), 1);
-    network.replies[0]->respond(png(Qt::red));
+    network.replies[0]->respond(TestImages::png({120, 90}, Qt::red));
     QCOMPARE(loaded.size(), 1);
     const QImage image = cache.image(coverA);
     QCOMPARE(image.size(), QSize(ThumbnailCache::side, ThumbnailCache::side));
@@ -77,9 +65,9 @@ void TestThumbnails::lateReplyNeverLandsInAReusedRow()
     f.lib().setQueue(rows);
     QCOMPARE(f.view->list()->viewFor(0), row);
     QCOMPARE(network.replies.size(), 2);
-    network.replies[0]->respond(png(Qt::red));
+    network.replies[0]->respond(TestImages::png({120, 90}, Qt::red));
     QVERIFY(!row->hasThumbnail());
-    network.replies[1]->respond(png(Qt::blue));
+    network.replies[1]->respond(TestImages::png({120, 90}, Qt::blue));
     QVERIFY(row->hasThumbnail());
     const QImage picture = f.render();
     // The tile's centre shows the blue picture, not the red one.

@@ -2,8 +2,8 @@
 
 #include "main/lang.h"
 #include "sourcefixture.h"
+#include "testimages.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,17 +13,6 @@ namespace {
 const QString artQuery = Expected::tell(QStringLiteral("get raw data of artwork 1 of current track"));
 const QString getFavorited = Expected::tell(QStringLiteral("get favorited of current track"));
 const QString getLoved = Expected::tell(QStringLiteral("get loved of current track"));
-
-QByteArray png(QColor colour)
-{
-    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 Notice notInstalled()
 {
@@ -90,7 +79,7 @@ void TestAppScriptPoll::notices()
     QFETCH(QString, title);
     QFETCH(QString, subtitle);
     SourceFixture f;
-    f.app.artwork = png(Qt::red);
+    f.app.artwork = TestImages::png({8, 8}, Qt::red);
     f.source.activate();
     QVERIFY(!f.model.notice());
     QVERIFY(!f.model.track().isEmpty());
@@ -209,7 +198,7 @@ void TestAppScriptPoll::trackRepublishedOnlyOnChange()
 void TestAppScriptPoll::coverFetchedOncePerIdentifier()
 {
     SourceFixture f;
-    f.app.artwork = png(Qt::blue);
+    f.app.artwork = TestImages::png({8, 8}, Qt::blue);
     f.source.activate();
     f.source.poll();
     f.app.position = 9; // the track changes, the identifier does not
@@ -219,7 +208,7 @@ void TestAppScriptPoll::coverFetchedOncePerIdentifier()
     QCOMPARE(f.model.art().pixelColor(0, 0), QColor(Qt::blue));
 
     f.app.current = SourceFixture::song(QStringLiteral("99"));
-    f.app.artwork = png(Qt::green);
+    f.app.artwork = TestImages::png({8, 8}, Qt::green);
     f.source.poll();
     QCOMPARE(f.app.countExecuted(artQuery), 2);
     QCOMPARE(f.model.artKey, QStringLiteral("99"));
@@ -229,7 +218,7 @@ void TestAppScriptPoll::coverFetchedOncePerIdentifier()
 void TestAppScriptPoll::missingCoverClearsIt()
 {
     SourceFixture f;
-    f.app.artwork = png(Qt::blue);
+    f.app.artwork = TestImages::png({8, 8}, Qt::blue);
     f.source.activate();
     QVERIFY(!f.model.art().isNull());
 

@@ -1,23 +1,12 @@
 #include "sources/web/library/libraryscripts.h"
 
-#include <QFile>
-#include <QHash>
+#include "sources/web/scriptresource.h"
 
 namespace {
 
 QString script(const QString& name)
 {
-    static QHash<QString, QString> cache;
-    auto found = cache.constFind(name);
-    if (found != cache.constEnd())
-        return *found;
-    QFile file(QStringLiteral(":/web/library/") + name);
-    // The scripts are compiled in; a missing one is a build fault.
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("library script %s is missing", qPrintable(name));
-    const QString text = QString::fromUtf8(file.readAll());
-    cache.insert(name, text);
-    return text;
+    return scriptResource(QStringLiteral(":/web/library/") + name);
 }
 
 QString joined(const char* helpers, const char* tail)

@@ -1,6 +1,7 @@
 #include "drawer/card/cover.h"
 
 #include "drawer/controls/glyphs.h"
+#include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/uifont.h"
 #include "main/lang.h"
@@ -14,12 +15,6 @@
 
 namespace {
 constexpr double corner = 20;
-
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(a);
-    return c;
-}
 } // namespace
 
 Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)

@@ -1,5 +1,6 @@
 #include "drawer/controls/backdrop.h"
 
+#include "drawer/controls/tones.h"
 #include "player/playermodel.h"
 
 #include <QLinearGradient>
@@ -10,11 +11,6 @@ namespace {
 constexpr double coverZoom = 1.35;
 constexpr double coverOpacity = 0.95;
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(a);
-    return c;
-}
 } // namespace
 
 Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent)

@@ -2,6 +2,7 @@
 
 #include "drawer/controls/equalizerbars.h"
 #include "drawer/controls/glyphs.h"
+#include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/drawergeometry.h"
@@ -20,11 +21,6 @@ QColor blend(const QColor& c, const QColor& toward, double f)
                             c.blueF() + (toward.blueF() - c.blueF()) * f, 1);
 }
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(a);
-    return c;
-}
 } // namespace
 
 TabHandle::TabHandle(PlayerModel& player, DrawerModel& drawer, QGraphicsItem* parent)

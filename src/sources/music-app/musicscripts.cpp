@@ -41,7 +41,8 @@ QStringList trackListStatements(const QString& container)
 
 QString seekPosition(double seconds)
 {
-    const double t = std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0);
+    // "inf" would make the script fail silently: an unusable position seeks to the start.
+    const double t = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     // asprintf ignores the locale: always a period.
     return QString::asprintf("%.2f", t);
 }

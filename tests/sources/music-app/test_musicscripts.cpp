@@ -42,6 +42,8 @@ void TestMusicScripts::texts_data()
     QTest::newRow("seek negative") << command(Command::seek(-3)) << tell("set player position to 0.00");
     QTest::newRow("seek rounds") << command(Command::seek(83.456)) << tell("set player position to 83.46");
     QTest::newRow("seek nan") << command(Command::seek(nan)) << tell("set player position to 0.00");
+    QTest::newRow("seek infinity") << command(Command::seek(std::numeric_limits<double>::infinity()))
+                                   << tell("set player position to 0.00");
     QTest::newRow("volume above") << command(Command::volume(150)) << tell("set sound volume to 100");
     QTest::newRow("volume cut") << command(Command::volume(42.9)) << tell("set sound volume to 42");
     QTest::newRow("volume below") << command(Command::volume(-5)) << tell("set sound volume to 0");

@@ -4,6 +4,7 @@
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/gripview.h"
+#include "drawer/views/cardplace.h"
 #include "drawer/views/drawerroot.h"
 #include "library/panel/librarycontroller.h"
 #include "platform/globalclickmonitor.h"
@@ -92,7 +93,7 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     const Edge edge = DrawerSettings::edge();
     const double scale = DrawerSettings::scale();
     m_geo.edge = edge;
-    m_geo.cardSize = scaled(player.skin().baseSize(), scale);
+    m_geo.cardSize = scaled(shownSkin(player.skin()).baseSize(), scale);
     m_geo.tabY = tabYFor(m_geo, DrawerSettings::tabFraction());
 
     m_drawer->setEdge(edge);
@@ -129,7 +130,7 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
 
     connect(&player, &PlayerModel::skinChanged, this, [this] {
         const Skin skin = m_player.skin();
-        QTimer::singleShot(0, this, [this, skin] { relayout(skin.baseSize()); });
+        QTimer::singleShot(0, this, [this, skin] { relayout(shownSkin(skin).baseSize()); });
     });
     watchScreens();
     connect(m_clicks.get(), &GlobalClickMonitor::pressed, this, &DrawerController::outsideClick);
@@ -258,7 +259,7 @@ void DrawerController::setScale(double scale)
 {
     m_drawer->setScale(DrawerSettings::clampScale(scale));
     DrawerSettings::setScale(m_drawer->scale());
-    relayout(m_player.skin().baseSize());
+    relayout(shownSkin(m_player.skin()).baseSize());
 }
 
 void DrawerController::setEdge(Edge edge)

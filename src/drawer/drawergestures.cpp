@@ -4,6 +4,7 @@
 #include "drawer/drawermodel.h"
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
+#include "drawer/views/cardplace.h"
 #include "platform/mediaclock.h"
 #include "player/playermodel.h"
 
@@ -68,7 +69,7 @@ void DrawerController::dragMoved(const QPointF& p)
         m_drawer->setTabOffset(m_geo.tabOffset());
         break;
     case DragMode::resize: {
-        const QSizeF base = m_player.skin().baseSize();
+        const QSizeF base = shownSkin(m_player.skin()).baseSize();
         const double s = m_startScale * (1 + (dx - dy) / (base.width() + base.height()) * resizeGain);
         m_drawer->setScale(DrawerSettings::clampScale(s));
         m_geo.cardSize = scaled(base, m_drawer->scale());

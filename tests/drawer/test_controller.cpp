@@ -4,6 +4,7 @@
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/gripview.h"
+#include "drawer/views/cardplace.h"
 #include "drawer/views/drawerroot.h"
 #include "drawer/views/resizehandle.h"
 #include "fetched.h"
@@ -186,10 +187,13 @@ void ControllerTest::skinChangeKeepsOpenDrawerOpen()
 {
     Fixture f;
     QVERIFY(f.openFully());
+    f.drawer.setScale(1.2);
+    QVERIFY(f.openFully());
     f.player.setSkin(Skin::disc, 0);
-    QVERIFY(QTest::qWaitFor([&] { return f.drawer.geometry().cardSize == QSizeF(320, 330); }, settleMs));
-    QCOMPARE(f.drawer.target(), 339.0);
-    QCOMPARE(f.drawer.reveal(), 339.0);
+    const QSizeF card = scaled(shownSkin(Skin::disc).baseSize(), 1.2);
+    QVERIFY(QTest::qWaitFor([&] { return f.drawer.geometry().cardSize == card; }, settleMs));
+    QCOMPARE(f.drawer.target(), f.drawer.geometry().travel());
+    QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
     QVERIFY(f.drawer.isOpen());
 }
 

@@ -6,3 +6,9 @@ CardItem* makeCard(PlayerModel& player)
 {
     return new PlayerCard(player, false);
 }
+
+Skin shownSkin(Skin chosen)
+{
+    Q_UNUSED(chosen);
+    return Skin::glass;
+}

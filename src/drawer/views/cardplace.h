@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/skin.h"
+
 #include <QGraphicsObject>
 
 class PlayerModel;
@@ -16,3 +18,5 @@ public:
 // The card for the player's skin. The glass card stands in for every skin until the skins'
 // card host takes this place.
 CardItem* makeCard(PlayerModel& player);
+// The skin whose card makeCard() shows for the chosen one; the drawer lays out around it.
+Skin shownSkin(Skin chosen);

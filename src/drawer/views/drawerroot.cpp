@@ -42,13 +42,13 @@ QPointF DrawerRoot::handleAnchor(Skin skin, bool right, const QSizeF& card, doub
 
 QSizeF DrawerRoot::contentSize() const
 {
-    const QSizeF card = scaled(m_player.skin().baseSize(), m_drawer.scale());
+    const QSizeF card = scaled(shownSkin(m_player.skin()).baseSize(), m_drawer.scale());
     return {card.width() + G::tabLead + G::tabW + G::gap + G::edgeMargin, 2 * G::padV + std::max(G::tabH, card.height())};
 }
 
 QRectF DrawerRoot::cardRect() const
 {
-    const QSizeF card = scaled(m_player.skin().baseSize(), m_drawer.scale());
+    const QSizeF card = scaled(shownSkin(m_player.skin()).baseSize(), m_drawer.scale());
     const bool right = m_drawer.edge() == Edge::right;
     const double x = right ? G::tabLead + G::tabW + G::gap : G::edgeMargin;
     return {QPointF(x, (contentSize().height() - card.height()) / 2), card};
@@ -65,7 +65,7 @@ void DrawerRoot::layout()
     m_card->setPos(card.topLeft());
     m_card->setRunning(m_drawer.open());
 
-    const QPointF anchor = handleAnchor(m_player.skin(), right, card.size(), m_drawer.scale());
+    const QPointF anchor = handleAnchor(shownSkin(m_player.skin()), right, card.size(), m_drawer.scale());
     m_handle->setMirrored(!right);
     m_handle->setPos(card.topLeft() + anchor - QPointF(ResizeHandle::side / 2, ResizeHandle::side / 2));
     m_handle->setVisible(m_drawer.open());

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-multimedia-dev qt6-svg-dev qt6-tools-dev libqt6opengl6-dev
-  libgl-dev libxi-dev libx11-dev libbenchmark-dev
+  libgl-dev libxi-dev libx11-dev libxcb-shape0-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick trayer xcompmgr
   pulseaudio pulseaudio-utils sox python3 openssl
   fonts-yanone-kaffeesatz fonts-dejavu-core

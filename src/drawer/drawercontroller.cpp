@@ -6,8 +6,10 @@
 #include "drawer/gripview.h"
 #include "drawer/views/cardplace.h"
 #include "drawer/views/drawerroot.h"
+#include "drawer/views/resizehandle.h"
 #include "library/panel/librarycontroller.h"
 #include "platform/globalclickmonitor.h"
+#include "platform/inputregion.h"
 #include "platform/mediaclock.h"
 #include "player/playermodel.h"
 
@@ -165,11 +167,27 @@ void DrawerController::apply()
     }
 
     const QRectF tab = m_geo.tabRectInContent().translated(origin).adjusted(-gripGrowX, -gripGrowY, gripGrowX, gripGrowY);
-    m_grip->setGeometry(snapped(ScreenSpace::flip(tab, height)));
+    const QRect gripRect = snapped(ScreenSpace::flip(tab, height));
+    m_grip->setGeometry(gripRect);
     m_grip->raise();
+    updateInputRegion(hostRect, gripRect);
 
     if (m_library->isShown())
         m_library->place(m_geo.openCardRect(), m_geo.edge, m_geo.screen);
+}
+
+// Clicks beside the card and the tab, on the panel's clear parts, belong to what lies beneath.
+void DrawerController::updateInputRegion(const QRect& hostRect, const QRect& gripRect)
+{
+    QRegion region(gripRect);
+    QRectF card = m_root->cardRect();
+    if (m_root->handle().isVisible())
+        card = card.united(m_root->handle().sceneBoundingRect());
+    region += card.translated(hostRect.topLeft()).toAlignedRect();
+    if (region == m_inputRegion)
+        return;
+    m_inputRegion = region;
+    InputRegion::set(*m_panel, region);
 }
 
 void DrawerController::animate(double target)

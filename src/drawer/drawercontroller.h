@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QRegion>
 #include <functional>
 #include <memory>
 
@@ -68,6 +69,7 @@ private:
     enum class DragMode { undecided, slide, move, resize };
 
     void apply();
+    void updateInputRegion(const QRect& hostRect, const QRect& gripRect);
     void animate(double target);
     void stopSpring();
     void relayout(const QSizeF& base);
@@ -92,6 +94,7 @@ private:
     QGraphicsView* m_host;
     DrawerRoot* m_root;
     GripView* m_grip;
+    QRegion m_inputRegion;
     DrawerGeometry m_geo;
     double m_reveal = 0;
     double m_velocity = 0;

@@ -62,6 +62,14 @@ kill -0 "$app_pid" 2>/dev/null || fail "the first instance died"
 
 [[ -n $shot ]] && import -window root "$shot"
 
+# The open drawer takes clicks on the card, while its clear margin lets them through.
+read -r dx dy dw dh < <(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ {
+  split($5, g, /[x+]/); if (g[1] > 300 && g[2] > 400) print g[3], g[4], g[1], g[2] }' | head -1)
+[[ -n ${dw:-} ]] || fail "no open drawer window"
+window_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+[[ $(window_at $((dx + dw - 3)) $((dy + 3))) != "$(window_at $((dx + dw / 2)) $((dy + dh / 2)))" ]] \
+  || fail "the drawer's clear margin takes clicks like its card"
+
 conf=$XDG_CONFIG_HOME/wrenfold/wrenfold.conf
 
 # The tray icon sits at the start of trayer's panel (bottom left, clear of the drawer).

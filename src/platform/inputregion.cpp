@@ -12,10 +12,12 @@ namespace InputRegion {
 
 void set(QWidget& window, const QRegion& region)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window.windowHandle())
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle())
         return;
-    xcb_connection_t* connection = x11->connection();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
     const qreal ratio = window.devicePixelRatioF();
     std::vector<xcb_rectangle_t> rects;
     for (const QRect& r : region) {

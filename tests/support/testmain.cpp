@@ -14,6 +14,8 @@ void prepare()
     // Texts are checked in English unless a test run asks for Russian.
     if (!qEnvironmentVariableIsSet("WRENFOLD_LANG"))
         qputenv("WRENFOLD_LANG", "en");
+    // A crash fails at once instead of waiting on a debugger for its stack.
+    qputenv("QTEST_DISABLE_STACK_DUMP", "1");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Never the user's real settings or autostart entries.

@@ -6,11 +6,9 @@
 #include "platform/globalclickmonitor.h"
 #include "player/playermodel.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -84,15 +82,3 @@ void repaint(benchmark::State& state)
 // Arguments: the scale in tenths, and for the repaint the device pixel ratio.
 BENCHMARK(springTick)->Arg(10)->Arg(14)->Iterations(240)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaint)->Args({10, 1})->Args({10, 2})->Args({14, 1})->Args({14, 2})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); // leave the user's settings alone
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

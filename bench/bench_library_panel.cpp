@@ -4,7 +4,6 @@
 #include "library/panel/rowlist.h"
 #include "player/playermodel.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -74,12 +73,3 @@ void BM_QueueRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_QueueRefresh)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,7 +1,6 @@
 #include "library/model/libitem.h"
 #include "player/artwork.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -41,12 +40,3 @@ void parseQueueOf200Rows(benchmark::State& state)
 BENCHMARK(parseQueueOf200Rows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -80,4 +80,3 @@ BENCHMARK(BM_ScratchLive);
 BENCHMARK(BM_TapeLive);
 BENCHMARK(BM_ScratchOffline);
 BENCHMARK(BM_TapeOffline);
-BENCHMARK_MAIN();

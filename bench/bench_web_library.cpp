@@ -51,5 +51,3 @@ void libraryRows(benchmark::State& state)
 BENCHMARK(libraryRows)->Arg(40)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -182,10 +182,7 @@ void PlayerModel::showArt(const QString& url)
     artKey = url;
     const QUrl address(url, QUrl::StrictMode);
     if (url.isEmpty() || !address.isValid() || !url.startsWith(QLatin1String("https://"))) {
-        m_art = QImage();
-        emit artChanged();
-        m_backdrop = QImage();
-        emit backdropChanged();
+        clearCover();
         return;
     }
     QNetworkReply* reply = network().get(QNetworkRequest(address));
@@ -201,14 +198,20 @@ void PlayerModel::showArt(const QString& url)
     });
 }
 
+// The tint keeps its last value: the tab and the card stay coloured between covers.
+void PlayerModel::clearCover()
+{
+    m_art = QImage();
+    emit artChanged();
+    m_backdrop = QImage();
+    emit backdropChanged();
+}
+
 void PlayerModel::showArt(const QImage& image, const QString& key)
 {
     artKey = key;
     if (image.isNull()) {
-        m_art = QImage();
-        emit artChanged();
-        m_backdrop = QImage();
-        emit backdropChanged();
+        clearCover();
         return;
     }
     const Artwork::Look look = Artwork::look(image);

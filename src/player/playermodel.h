@@ -95,6 +95,7 @@ signals:
 
 private:
     void setScrubTime(std::optional<double> time);
+    void clearCover();
     QNetworkAccessManager& network();
 
     Track m_track;

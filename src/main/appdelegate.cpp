@@ -165,7 +165,6 @@ void AppDelegate::makeStatusItem()
     connect(m_menu.get(), &QMenu::aboutToShow, this, &AppDelegate::menuNeedsUpdate);
     connect(m_menu.get(), &QMenu::triggered, this,
             [this](QAction* action) { perform(action->objectName(), action->data()); });
-    menuNeedsUpdate(); // shortcuts work before the first opening too
 
     m_status = new QSystemTrayIcon(statusIcon(), this);
     m_status->setToolTip(QStringLiteral("Wrenfold"));

@@ -3,6 +3,7 @@
 #include "drawer/controls/equalizerbars.h"
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/iconbutton.h"
+#include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/slim.h"
@@ -11,6 +12,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -25,6 +27,45 @@ void mouse(QGraphicsScene& scene, QGraphicsItem* item, QEvent::Type type, QPoint
     event.setButtonDownPos(Qt::LeftButton, pos);
     event.setAccepted(true);
     scene.sendEvent(item, &event);
+}
+
+// An antialiased picture with soft edges and text, the kind of still layer cards cache.
+void drawSample(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 120), 1.5));
+    p.setBrush(QColor(200, 60, 30, 180));
+    p.drawRoundedRect(QRectF(3.3, 4.6, 50, 30), 9, 9);
+    p.setFont(uiFont(11));
+    p.drawText(QPointF(8, 26), QStringLiteral("Ag"));
+}
+
+QImage renderSample(const QTransform& world, double ratio, LayerCache* cache)
+{
+    QImage image(QSize(90, 80) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(40, 44, 52));
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.setTransform(world);
+    if (cache)
+        cache->paint(p, QRectF(0, 0, 60, 40), LayerCache::key(1), drawSample);
+    else
+        drawSample(p);
+    return image;
+}
+
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int((pa[x] >> shift) & 0xff) - int((pb[x] >> shift) & 0xff)));
+    }
+    return worst;
 }
 } // namespace
 
@@ -195,4 +236,59 @@ void ControlsTest::glyphsExistForEveryName()
         QVERIFY2(p.boundingRect().width() <= 22 && p.boundingRect().height() <= 22, name);
     }
     QVERIFY(Glyphs::path(QStringLiteral("no.such.symbol"), 20).isEmpty());
+}
+
+void ControlsTest::layerMatchesDirectDrawing_data()
+{
+    QTest::addColumn<QTransform>("world");
+    QTest::addColumn<double>("ratio");
+    QTest::addRow("plain") << QTransform::fromTranslate(5, 7) << 1.0;
+    QTest::addRow("card scale, half pixels") << QTransform(1.4, 0, 0, 1.4, 6.5, 3.25) << 1.0;
+    QTest::addRow("pixel density 2") << QTransform::fromTranslate(5.5, 7) << 2.0;
+    QTest::addRow("both") << QTransform(1.4, 0, 0, 1.4, 2.3, 1.1) << 2.0;
+    QTest::addRow("turned, drawn directly") << QTransform().translate(40, 10).rotate(20) << 1.0;
+}
+
+void ControlsTest::layerMatchesDirectDrawing()
+{
+    QFETCH(QTransform, world);
+    QFETCH(double, ratio);
+    LayerCache cache;
+    const QImage direct = renderSample(world, ratio, nullptr);
+    const QImage cached = renderSample(world, ratio, &cache);
+    QVERIFY2(largestChannelDifference(direct, cached) <= 1, qPrintable(QString::number(largestChannelDifference(direct, cached))));
+    // A second frame copies what the first one drew.
+    QCOMPARE(renderSample(world, ratio, &cache), cached);
+    QCOMPARE(cache.draws(), world.type() > QTransform::TxScale ? 0 : 1);
+}
+
+void ControlsTest::layerRedrawsOnlyForANewKeyOrScale()
+{
+    LayerCache cache;
+    int painted = 0;
+    auto frame = [&](LayerCache::Key key, double scale, QPointF at) {
+        QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.translate(at);
+        p.scale(scale, scale);
+        cache.paint(p, QRectF(0, 0, 60, 40), key, [&](QPainter& layer) {
+            ++painted;
+            drawSample(layer);
+        });
+    };
+    frame(LayerCache::key(QStringLiteral("cover a"), 0.5), 1, QPointF(0, 0));
+    frame(LayerCache::key(QStringLiteral("cover a"), 0.5), 1, QPointF(0, 0));
+    QCOMPARE(painted, 1);
+    frame(LayerCache::key(QStringLiteral("cover a"), 0.5), 1, QPointF(12, 3)); // whole pixels: a copy elsewhere
+    QCOMPARE(painted, 1);
+    frame(LayerCache::key(QStringLiteral("cover b"), 0.5), 1, QPointF(12, 3));
+    QCOMPARE(painted, 2);
+    frame(LayerCache::key(QStringLiteral("cover b"), 0.5), 1.4, QPointF(12, 3));
+    QCOMPARE(painted, 3);
+    frame(LayerCache::key(QStringLiteral("cover b"), 0.5), 1.4, QPointF(12.5, 3)); // a new half pixel
+    QCOMPARE(painted, 4);
+    cache.clear();
+    frame(LayerCache::key(QStringLiteral("cover b"), 0.5), 1.4, QPointF(12.5, 3));
+    QCOMPARE(painted, 5);
+    QCOMPARE(cache.draws(), 5);
 }

@@ -17,4 +17,7 @@ private slots:
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
     void glyphsExistForEveryName();
+    void layerMatchesDirectDrawing_data();
+    void layerMatchesDirectDrawing();
+    void layerRedrawsOnlyForANewKeyOrScale();
 };

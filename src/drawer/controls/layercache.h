@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+#include <functional>
+
+class QPainter;
+
+// A still layer of an item (a backdrop, a body, a shadow) drawn once into an image at device
+// resolution and copied 1:1 on every later paint, for as long as its key and the painter's
+// device scale stay the same. Under a rotation or a shear the layer is drawn directly instead.
+// The copy takes the painter's opacity as a whole, as a group: overlapping shapes of the layer do
+// not show through each other.
+class LayerCache {
+public:
+    using Key = size_t;
+    using Draw = std::function<void(QPainter&)>;
+
+    // One key out of whatever the picture depends on (cover cacheKey(), colour rgba(), sizes, …).
+    template <class... T>
+    static Key key(const T&... parts) { return qHashMulti(0, parts...); }
+
+    // rect: the layer's extent in item coordinates; what draw paints outside it is lost.
+    // draw: paints the layer in item coordinates; it must not depend on the painter's clip.
+    void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw);
+    // Drops the image, e.g. while the item is hidden.
+    void clear();
+
+    // How many times the layer has been drawn (for tests and benchmarks).
+    int draws() const { return m_draws; }
+
+private:
+    QImage m_image;
+    Key m_key = 0;
+    QRectF m_rect;
+    QTransform m_transform; // device transform the image was drawn at, less whole-pixel offsets
+    int m_draws = 0;
+};

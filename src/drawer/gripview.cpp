@@ -2,7 +2,7 @@
 
 #include "drawer/drawercontroller.h"
 #include "drawer/geometry/screenspace.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "main/statusmenu.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QIcon>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "player/playermodel.h"
 
 #include "library/model/librarymodel.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "platform/settings.h"
 #include "player/artwork.h"
 

@@ -1,6 +1,6 @@
 #include "player/skin.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 
 QColor rgb(int r, int g, int b, double a)
 {

@@ -1,6 +1,6 @@
 #include "player/sourcekind.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "platform/musicapp.h"
 
 QList<SourceKind> SourceKind::allCases()

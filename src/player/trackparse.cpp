@@ -1,6 +1,6 @@
 #include "player/track.h"
 
-#include "sources/web/servicehosts.h"
+#include "player/servicehosts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

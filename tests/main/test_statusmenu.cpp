@@ -1,4 +1,4 @@
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "main/statusmenu.h"
 #include "platform/loginitem.h"
 #include "testmain.h"

@@ -3,7 +3,7 @@
 #include "sound/drive.h"
 #include "sound/livesource.h"
 #include "sound/mixdevice.h"
-#include "sound/noise.h"
+#include "shared/noise.h"
 #include "sound/oneshots.h"
 #include "sound/sfx.h"
 

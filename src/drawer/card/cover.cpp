@@ -4,7 +4,7 @@
 #include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/uifont.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 
 #include <QFontMetricsF>

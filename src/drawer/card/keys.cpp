@@ -3,7 +3,7 @@
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/uifont.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

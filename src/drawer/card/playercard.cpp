@@ -10,7 +10,7 @@
 #include "drawer/controls/slim.h"
 #include "drawer/controls/symbolitem.h"
 #include "drawer/controls/uifont.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #include "drawer/controls/scrubber.h"
 
 #include "drawer/controls/uifont.h"
-#include "player/timeformat.h"
+#include "shared/timeformat.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>

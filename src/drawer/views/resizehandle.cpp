@@ -2,7 +2,7 @@
 
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/shadow.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>

@@ -1,6 +1,6 @@
 #include "library/model/librarymodel.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 
 QList<LibraryModel::Tab> LibraryModel::allTabs()
 {

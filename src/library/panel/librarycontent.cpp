@@ -1,7 +1,7 @@
 #include "library/panel/librarycontent.h"
 
 #include "library/model/librarymodel.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 
 namespace {

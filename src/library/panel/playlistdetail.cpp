@@ -6,7 +6,7 @@
 #include "library/panel/librarycontent.h"
 #include "library/panel/panelbuttons.h"
 #include "library/panel/rowlist.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 
 #include <QFontMetricsF>

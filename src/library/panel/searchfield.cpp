@@ -4,7 +4,7 @@
 #include "library/model/librarymodel.h"
 #include "library/panel/panelbuttons.h"
 #include "library/panel/panelstyle.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "sources/music-app/appscriptsource.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "platform/musicapp.h"
 #include "player/playermodel.h"
 #include "sources/music-app/musicscripts.h"

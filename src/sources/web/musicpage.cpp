@@ -1,11 +1,11 @@
 #include "sources/web/musicpage.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 #include "sources/web/asynccalls.h"
 #include "sources/web/pagescripts.h"
 #include "sources/web/playerwebpage.h"
-#include "sources/web/servicehosts.h"
+#include "player/servicehosts.h"
 #include "sources/web/signinwindow.h"
 
 #include <QPointer>

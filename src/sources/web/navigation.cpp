@@ -1,6 +1,6 @@
 #include "sources/web/navigation.h"
 
-#include "sources/web/servicehosts.h"
+#include "player/servicehosts.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -2,7 +2,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QtTest>
 

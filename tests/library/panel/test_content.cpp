@@ -1,7 +1,7 @@
 #include "test_panel.h"
 
 #include "library/panel/librarycontent.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 using Tab = LibraryModel::Tab;
 using Kind = LibraryContent::Kind;

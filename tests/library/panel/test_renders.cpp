@@ -3,7 +3,7 @@
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
 #include "library/panel/searchfield.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QWidget>
 

@@ -7,7 +7,7 @@
 #include "library/panel/rowview.h"
 #include "library/panel/searchfield.h"
 #include "library/panel/tabbar.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QGraphicsSceneHoverEvent>
 #include <QLineEdit>

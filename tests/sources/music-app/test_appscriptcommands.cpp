@@ -1,6 +1,6 @@
 #include "test_musicapp.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "sourcefixture.h"
 
 #include <QSignalSpy>

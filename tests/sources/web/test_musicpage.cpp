@@ -1,13 +1,13 @@
 #include "test_musicpage.h"
 
 #include "fakenetwork.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "platform/settings.h"
 #include "player/playermodel.h"
 #include "sources/web/musicpage.h"
 #include "sources/web/navigation.h"
 #include "sources/web/pagescripts.h"
-#include "sources/web/servicehosts.h"
+#include "player/servicehosts.h"
 #include "sources/web/signinwindow.h"
 #include "webfixture.h"
 

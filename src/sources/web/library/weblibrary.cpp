@@ -1,10 +1,10 @@
 #include "sources/web/library/weblibrary.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 #include "sources/web/library/libraryscripts.h"
 #include "sources/web/pagescripting.h"
-#include "sources/web/servicehosts.h"
+#include "player/servicehosts.h"
 
 #include <QNetworkAccessManager>
 #include <QTimer>

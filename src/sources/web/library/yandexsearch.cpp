@@ -1,8 +1,8 @@
 #include "sources/web/library/weblibrary.h"
 
 #include "player/playermodel.h"
-#include "player/timeformat.h"
-#include "sources/web/servicehosts.h"
+#include "shared/timeformat.h"
+#include "player/servicehosts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

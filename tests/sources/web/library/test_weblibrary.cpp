@@ -2,7 +2,7 @@
 
 #include "fakepage.h"
 #include "sources/web/library/libraryscripts.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 #include "sources/web/library/weblibrary.h"
 

@@ -1,4 +1,4 @@
-#include "sound/noise.h"
+#include "shared/noise.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "player/timeformat.h"
+#include "shared/timeformat.h"
 
 #include <cmath>
 

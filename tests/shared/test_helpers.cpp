@@ -1,6 +1,6 @@
-#include "main/lang.h"
-#include "player/timeformat.h"
-#include "sound/noise.h"
+#include "shared/lang.h"
+#include "shared/timeformat.h"
+#include "shared/noise.h"
 #include "testmain.h"
 
 #include <cmath>

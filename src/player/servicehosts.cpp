@@ -1,4 +1,4 @@
-#include "sources/web/servicehosts.h"
+#include "player/servicehosts.h"
 
 namespace ServiceHosts {
 

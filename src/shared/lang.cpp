@@ -1,4 +1,4 @@
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QLocale>
 #include <QProcessEnvironment>

@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxi-dev libx11-dev libxcb-shape0-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick trayer xcompmgr
   pulseaudio pulseaudio-utils sox python3 openssl
-  fonts-yanone-kaffeesatz fonts-dejavu-core
+  fonts-yanone-kaffeesatz fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa
 )
 
 missing=()

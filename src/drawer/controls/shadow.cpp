@@ -30,16 +30,6 @@ void boxPass(uchar* data, int count, int length, int lineStep, int step, int r)
     }
 }
 
-// Three box passes each way approximate a Gaussian of the given deviation.
-void blur(QImage& alpha, double sigma)
-{
-    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(alpha.bits(), alpha.height(), alpha.width(), alpha.bytesPerLine(), 1, r);
-        boxPass(alpha.bits(), alpha.width(), alpha.height(), 1, alpha.bytesPerLine(), r);
-    }
-}
-
 QImage make(const QSizeF& size, double corner, const QColor& color, double sigma, double pad, double scale)
 {
     const QSize pixels(std::ceil((size.width() + 2 * pad) * scale), std::ceil((size.height() + 2 * pad) * scale));
@@ -53,7 +43,7 @@ QImage make(const QSizeF& size, double corner, const QColor& color, double sigma
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
     }
-    blur(alpha, sigma * scale);
+    blurAlpha(alpha, sigma * scale);
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(color);
     QPainter p(&out);
@@ -65,14 +55,24 @@ QImage make(const QSizeF& size, double corner, const QColor& color, double sigma
 }
 } // namespace
 
+// Three box passes each way approximate a Gaussian of the given deviation.
+void blurAlpha(QImage& alpha, double sigmaPixels)
+{
+    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigmaPixels * sigmaPixels + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(alpha.bits(), alpha.height(), alpha.width(), alpha.bytesPerLine(), 1, r);
+        boxPass(alpha.bits(), alpha.width(), alpha.height(), 1, alpha.bytesPerLine(), r);
+    }
+}
+
 void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& color, double radius,
           const QPointF& offset)
 {
     if (color.alpha() == 0 || shape.isEmpty())
         return;
     static QHash<QString, QImage> cache;
-    const double sigma = radius / 2;
-    const double pad = std::ceil(3 * sigma) + 1;
+    const double deviation = sigma(radius);
+    const double pad = std::ceil(3 * deviation) + 1;
     const QTransform& t = painter.worldTransform();
     const double scale = std::clamp(std::round(std::hypot(t.m11(), t.m12()) * 4) / 4, 0.25, 4.0);
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
@@ -86,7 +86,7 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     if (found == cache.constEnd()) {
         if (cache.size() >= cacheLimit)
             cache.clear();
-        found = cache.insert(key, make(shape.size(), corner, color, sigma, pad, scale));
+        found = cache.insert(key, make(shape.size(), corner, color, deviation, pad, scale));
     }
     const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
     painter.drawImage(target, *found);

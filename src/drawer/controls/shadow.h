@@ -4,11 +4,18 @@
 #include <QPointF>
 #include <QRectF>
 
+class QImage;
+
 class QPainter;
 
 // Soft drop shadows and glows of rounded shapes. Each blurred picture is made once per shape,
 // size, colour and resolution and kept, never per frame.
 namespace Shadow {
+// The one rule from a blur radius in points to the Gaussian's deviation.
+constexpr double sigma(double radius) { return radius / 2; }
+// Blurs an 8-bit alpha image in place (three box passes each way) with a deviation in pixels.
+void blurAlpha(QImage& alpha, double sigmaPixels);
+
 // radius is the blur radius of the shadow; corner is the shape's corner radius.
 void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& color, double radius,
           const QPointF& offset);

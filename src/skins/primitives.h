@@ -1,0 +1,65 @@
+#pragma once
+
+#include "player/skin.h"
+#include "skins/colours.h"
+#include "skins/skinshape.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// The stateless drawings every skeuomorphic skin is made of. Each paints into the frame its
+// owner gives it, so an item's paint() and a test's QImage share one path.
+
+// Forgets every cached body and shadow picture (the next paint draws afresh).
+void dropSkinCaches();
+
+// The surface texture of a body material. Deterministic: its randomness is hash01 alone.
+struct MaterialLayer {
+    BodyMaterial material;
+    QPointF spinCenter{0.5, 0.5}; // centre of the spun rings, as a fraction of the size
+
+    void paint(QPainter& painter, const QRectF& frame) const;
+};
+
+// A device body with a visible thickness, a lit face, a rim, a bevel and two drop shadows. The
+// whole is drawn once per shape, size, finish, depth and device scale and then copied.
+struct Body3D {
+    SkinShape shape;
+    Finish f;
+    double depth = 7;
+    QPointF spinCenter{0.5, 0.5};
+
+    void paint(QPainter& painter, const QRectF& frame) const;
+    // What the body with its slab and shadows may cover around frame.
+    QRectF reach(const QRectF& frame) const;
+};
+
+// A sunken well for screens, windows and key beds.
+struct Recess {
+    SkinShape shape;
+    QColor fill = Colours::grey(0.05);
+
+    void paint(QPainter& painter, const QRectF& frame) const;
+};
+
+// A legend set letter by letter along a circle, over its top (clockwise) or along its bottom,
+// reading left to right either way. It fills a square of 2 · radius about its centre.
+struct CurvedText {
+    QString text;
+    double radius;
+    double size = 8;
+    double tracking = 1.6;
+    QColor color = Qt::white;
+    bool bottom = false;
+
+    struct Letter {
+        QString text;
+        QPointF at; // the letter's centre, from the circle's centre
+        double rotation; // radians about that centre
+    };
+    QList<Letter> letters() const;
+    void paint(QPainter& painter, const QPointF& center) const;
+};

@@ -1,0 +1,184 @@
+#include "skins/softshadow.h"
+
+#include "drawer/controls/shadow.h"
+#include "skins/skinshape.h"
+
+#include <QCache>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace SoftShadow {
+namespace {
+// Blurs a bigger than this many pixels run on a copy reduced so the deviation is about this.
+constexpr double plainSigma = 4;
+
+QImage alphaOf(const QImage& picture)
+{
+    return picture.convertToFormat(QImage::Format_Alpha8);
+}
+
+// Averages k × k blocks.
+QImage reduced(const QImage& alpha, int k)
+{
+    QImage out((alpha.width() + k - 1) / k, (alpha.height() + k - 1) / k, QImage::Format_Alpha8);
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x) {
+            int sum = 0;
+            int n = 0;
+            for (int yy = y * k; yy < std::min(alpha.height(), y * k + k); ++yy) {
+                const uchar* src = alpha.constScanLine(yy);
+                for (int xx = x * k; xx < std::min(alpha.width(), x * k + k); ++xx, ++n)
+                    sum += src[xx];
+            }
+            line[x] = uchar(n ? (sum + n / 2) / n : 0);
+        }
+    }
+    return out;
+}
+
+QImage tinted(const QImage& alpha, const QColor& color)
+{
+    QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(color);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, alpha);
+    return out;
+}
+
+// The alpha of picture placed pad pixels in from every side, blurred, in the given colour; the
+// result may be smaller than the padded size by the reduction factor it returns.
+QImage blurredCopy(const QImage& alpha, int pad, double sigmaPixels, const QColor& color, int* factor)
+{
+    QImage padded(alpha.width() + 2 * pad, alpha.height() + 2 * pad, QImage::Format_Alpha8);
+    padded.fill(0);
+    {
+        QPainter p(&padded);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(pad, pad, alpha);
+    }
+    const int k = std::max(1, int(std::floor(sigmaPixels / plainSigma)));
+    if (k > 1)
+        padded = reduced(padded, k);
+    if (sigmaPixels > 0.01)
+        Shadow::blurAlpha(padded, sigmaPixels / k);
+    *factor = k;
+    return tinted(padded, color);
+}
+
+QCache<QString, QImage>& innerCache()
+{
+    static QCache<QString, QImage> cache(32 << 20);
+    return cache;
+}
+} // namespace
+
+void dropCaches()
+{
+    innerCache().clear();
+}
+
+double deviceScale(const QPainter& painter)
+{
+    const QTransform t = painter.deviceTransform();
+    const double s = std::hypot(t.m11(), t.m12());
+    return std::clamp(std::round(s * 100) / 100, 0.05, 16.0);
+}
+
+QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops, QPointF* origin)
+{
+    double reach = 0;
+    for (const Drop& d : drops)
+        reach = std::max(reach, 3 * Shadow::sigma(d.radius) + std::max(std::abs(d.offset.x()), std::abs(d.offset.y())));
+    const int pad = int(std::ceil((reach + 1) * scale));
+    QImage out(picture.width() + 2 * pad, picture.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    const QImage alpha = alphaOf(picture);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (auto d = drops.crbegin(); d != drops.crend(); ++d) {
+        if (d->color.alpha() == 0)
+            continue;
+        const double sigmaPixels = Shadow::sigma(d->radius) * scale;
+        const int blurPad = int(std::ceil(3 * sigmaPixels)) + 1;
+        int k = 1;
+        const QImage shadow = blurredCopy(alpha, blurPad, sigmaPixels, d->color, &k);
+        const QPointF at = QPointF(pad - blurPad, pad - blurPad) + d->offset * scale;
+        if (k == 1 && d->radius == 0)
+            p.drawImage(at, shadow);
+        else
+            p.drawImage(QRectF(at, QSizeF(shadow.width() * k, shadow.height() * k)), shadow);
+    }
+    p.drawImage(pad, pad, picture);
+    p.end();
+    *origin = QPointF(pad, pad) / scale;
+    return out;
+}
+
+void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const QColor& color, double radius,
+           const QPointF& offset)
+{
+    if (frame.isEmpty() || color.alpha() == 0)
+        return;
+    QCache<QString, QImage>& cache = innerCache();
+    const double scale = deviceScale(painter);
+    const QString key = QStringLiteral("%1 %2 %3 %4,%5 %6")
+                            .arg(shape.key(frame.size()))
+                            .arg(color.rgba(), 0, 16)
+                            .arg(radius)
+                            .arg(offset.x())
+                            .arg(offset.y())
+                            .arg(scale);
+    QImage shown;
+    if (const QImage* cached = cache.object(key)) {
+        shown = *cached;
+    } else {
+        const QRectF local(QPointF(0, 0), frame.size());
+        const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
+        const double sigmaPixels = Shadow::sigma(radius) * scale;
+        const int pad = int(std::ceil(3 * sigmaPixels + std::hypot(offset.x(), offset.y()) * scale)) + 2;
+        // Everything outside the shape casts the shadow: a ring around it, moved by offset.
+        QImage rim(pixels.width() + 2 * pad, pixels.height() + 2 * pad, QImage::Format_Alpha8);
+        rim.fill(255);
+        {
+            QPainter p(&rim);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.translate(pad + offset.x() * scale, pad + offset.y() * scale);
+            p.scale(scale, scale);
+            p.fillPath(shape.path(local), Qt::black);
+        }
+        const int k = std::max(1, int(std::floor(sigmaPixels / plainSigma)));
+        QImage blurred = k > 1 ? reduced(rim, k) : rim;
+        Shadow::blurAlpha(blurred, sigmaPixels / k);
+        if (k > 1)
+            blurred = blurred.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                          .scaled(blurred.width() * k, blurred.height() * k, Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation);
+        QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+        out.fill(color);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(-pad, -pad, blurred);
+        // Then only what lies inside the shape.
+        QImage inside(pixels, QImage::Format_ARGB32_Premultiplied);
+        inside.fill(Qt::transparent);
+        {
+            QPainter q(&inside);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.scale(scale, scale);
+            q.fillPath(shape.path(local), Qt::black);
+        }
+        p.drawImage(0, 0, inside);
+        p.end();
+        shown = out;
+        cache.insert(key, new QImage(out), int(std::min<qsizetype>(out.sizeInBytes(), 1 << 30)));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(frame.topLeft(), QSizeF(shown.width() / scale, shown.height() / scale)), shown);
+    painter.restore();
+}
+} // namespace SoftShadow

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+class QPainter;
+struct SkinShape;
+
+// Blurred shadows of our own, made on the alpha of a picture at device resolution. Every blur
+// goes through Shadow::sigma; big blurs run on a reduced copy.
+namespace SoftShadow {
+struct Drop {
+    QColor color;
+    double radius; // blur radius in points
+    QPointF offset; // in points
+};
+
+// Device pixels per point of whatever the painter draws on (view scale and pixel density).
+double deviceScale(const QPainter& painter);
+
+// A picture drawn at scale pixels per point together with its drop shadows, the first drop
+// nearest the picture (drawn last). origin receives where the picture's top left lies in the
+// result, in points.
+QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops, QPointF* origin);
+
+void dropCaches();
+
+// The shadow that the rim of shape casts inwards over its floor, clipped to the shape. Made
+// once per shape, size, colour, blur, offset and device scale.
+void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const QColor& color, double radius,
+           const QPointF& offset);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+class PrimitivesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void brushedHairlinesEvery1_1();
+    void spunRingsReachTheFarthestCorner();
+    void sameFinishSamePixels();
+    void flatBodyStillCastsBothShadows();
+    void curvedTextPlacement();
+    void deviceScaleCountsPixelDensity();
+    void candyBlendKeepsAlphaMoving();
+    void sheet();
+};

@@ -1,0 +1,5 @@
+#include "test_maths.h"
+#include "test_primitives.h"
+#include "testmain.h"
+
+WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest)

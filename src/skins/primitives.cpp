@@ -2,7 +2,7 @@
 
 #include "drawer/controls/fonttable.h"
 #include "skins/softshadow.h"
-#include "sound/noise.h"
+#include "shared/noise.h"
 
 #include <QCache>
 #include <QFontMetricsF>

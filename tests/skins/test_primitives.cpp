@@ -3,7 +3,7 @@
 #include "skinpictures.h"
 #include "skins/primitives.h"
 #include "skins/softshadow.h"
-#include "sound/noise.h"
+#include "shared/noise.h"
 
 #include <QPainter>
 #include <QtTest>

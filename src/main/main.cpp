@@ -1,3 +1,4 @@
+#include "devmodes/devmode.h"
 #include "main/appdelegate.h"
 #include "platform/singleinstance.h"
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Developer modes replace the application and run before the single-instance check.
+    if (const DevMode mode = DevMode::choose(env); mode.kind != DevMode::Kind::none)
+        return runDevMode(mode, argc, argv);
     preferX11(env);
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -52,6 +52,9 @@ void PlayerModel::setSkinValue(Skin skin) { m_skin = skin; emit skinChanged(); }
 void PlayerModel::setFinishIndex(int index) { m_finishIndex = index; emit finishIndexChanged(); }
 void PlayerModel::setNotice(const std::optional<Notice>& notice) { m_notice = notice; emit noticeChanged(); }
 void PlayerModel::setSource(SourceKind source) { m_source = source; emit sourceChanged(); }
+void PlayerModel::setArt(const QImage& art) { m_art = art; emit artChanged(); }
+void PlayerModel::setBackdrop(const QImage& backdrop) { m_backdrop = backdrop; emit backdropChanged(); }
+void PlayerModel::setTint(const QColor& tint) { m_tint = tint; emit tintChanged(); }
 void PlayerModel::setScrubTime(std::optional<double> time) { m_scrubTime = time; emit scrubTimeChanged(); }
 
 Finish PlayerModel::finish() const

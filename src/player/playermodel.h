@@ -49,6 +49,12 @@ public:
     void setFinishIndex(int index);
     void setNotice(const std::optional<Notice>& notice);
     void setSource(SourceKind source);
+    // A cover with its look made elsewhere (the renderers derive it once for many models).
+    void setArt(const QImage& art);
+    void setBackdrop(const QImage& backdrop);
+    void setTint(const QColor& tint);
+    // Scrubs go through the operations below; renderers stage a preview time directly.
+    void setScrubTime(std::optional<double> time);
 
     // Plain state.
     bool staticRender = false;
@@ -94,7 +100,6 @@ signals:
     void scrubTimeChanged();
 
 private:
-    void setScrubTime(std::optional<double> time);
     void clearCover();
     QNetworkAccessManager& network();
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QProcessEnvironment;
+
+// The developer mode the environment asks for; the first that applies wins. A variable counts as
+// set when its name is present, whatever its value.
+struct DevMode {
+    enum class Kind { none, snapshot, siteProbe, videoProbe, promo, icon };
+
+    Kind kind = Kind::none;
+    // The variable's value, unchanged: a directory, a file path, a source kind or a video value.
+    QString value;
+
+    static DevMode choose(const QProcessEnvironment& env);
+    bool operator==(const DevMode&) const = default;
+};
+
+// Runs a developer mode in place of the application and gives the exit status. It makes the
+// application object itself, on the offscreen platform: no mode shows a window.
+int runDevMode(const DevMode& mode, int& argc, char** argv);

@@ -1,0 +1,210 @@
+#include "devmodes/promo.h"
+
+#include "devmodes/appiconview.h"
+#include "devmodes/cards.h"
+#include "devmodes/render.h"
+#include "devmodes/snapshot.h"
+#include "drawer/drawermodel.h"
+#include "drawer/geometry/drawergeometry.h"
+#include "drawer/views/tabhandle.h"
+#include "library/model/librarymodel.h"
+#include "library/panel/librarycontroller.h"
+#include "library/panel/libraryview.h"
+#include "main/lang.h"
+#include "player/playermodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace Promo {
+namespace {
+
+QList<LibItem> demoQueue()
+{
+    const QStringList titles = Lang::isRussian()
+        ? QStringList{QStringLiteral("Ночной трамвай"), QStringLiteral("Сигареты и кофе"), QStringLiteral("Окраины"),
+                      QStringLiteral("Метель"), QStringLiteral("Летний дождь"), QStringLiteral("Провода")}
+        : QStringList{QStringLiteral("Midnight Drive"), QStringLiteral("Paper Planes"), QStringLiteral("Sunset Lines"),
+                      QStringLiteral("Glass City"), QStringLiteral("Summer Rain"), QStringLiteral("Wires")};
+    QList<LibItem> rows;
+    for (int i = 0; i < titles.size(); ++i)
+        rows.append({i, titles[i], L("Синие провода", "Neon Avenue") + QStringLiteral(" · 3:") + QString::number(40 + i),
+                     QString(), i == 0, QStringLiteral("q%1").arg(i)});
+    return rows;
+}
+
+QList<LibItem> demoResults()
+{
+    const std::pair<const char*, const char*> hits[] = {{"Neon Hearts", "Velvet Arcade"}, {"Neon Lights", "Static Harbor"},
+                                                         {"Neon Rain", "City Pop"},       {"Neon Drive", "Night Drive"},
+                                                         {"Neon Night", "Glow"}};
+    QList<LibItem> rows;
+    int i = 0;
+    for (const auto& [title, artist] : hits) {
+        rows.append({i, QLatin1String(title), QLatin1String(artist) + QStringLiteral(" · 3:2") + QString::number(i),
+                     QString(), false, QStringLiteral("s%1").arg(i)});
+        ++i;
+    }
+    return rows;
+}
+
+QJsonArray numbers(const std::vector<double>& values)
+{
+    QJsonArray out;
+    for (double v : values)
+        out.append(v);
+    return out;
+}
+
+} // namespace
+
+Demo::Demo()
+    : m_songs{{L("Ночной трамвай", "Midnight Drive"), L("Синие провода", "Neon Avenue"), Snapshot::sampleArt()},
+              {QStringLiteral("Neon Hearts"), QStringLiteral("Velvet Arcade"), cover(CoverStyle::neon)},
+              {QStringLiteral("Cold Water Coast"), QStringLiteral("Marlin Bay"), cover(CoverStyle::ocean)},
+              {L("Северный ветер", "Northern Wind"), L("Полярники", "The Polar Club"), cover(CoverStyle::dunes)}}
+{
+}
+
+Demo::~Demo() = default;
+
+std::shared_ptr<PlayerModel> Demo::model(Skin skin, int finish) const
+{
+    return model(skin, finish, SourceKind::youtube);
+}
+
+std::shared_ptr<PlayerModel> Demo::model(Skin skin, int finish, SourceKind source) const
+{
+    const Song& song = m_songs.at(std::size_t(SourceKind::Kind(source)));
+    auto m = std::make_shared<PlayerModel>();
+    m->staticRender = true;
+    m->setPageReady(true);
+    m->setSkinValue(skin);
+    m->setFinishIndex(finish);
+    m->setSource(source);
+    Track t;
+    t.title = song.title;
+    t.artist = song.artist;
+    t.artURL = QStringLiteral("art-") + source.rawValue();
+    t.playing = true;
+    t.time = 83;
+    t.duration = 214;
+    t.loggedIn = true;
+    t.liked = true;
+    t.volume = 70;
+    t.videoId = QStringLiteral("v-") + source.rawValue();
+    m->setTrack(t);
+    m->showArt(song.art, QStringLiteral("art"));
+    return m;
+}
+
+QImage render(QGraphicsItem* view, const QSizeF& size)
+{
+    auto* frame = new Render::Box(size);
+    frame->centre(view, size);
+    return Render::draw(frame, size, scale, pad);
+}
+
+Exporter::Exporter(const QString& directory)
+    : m_directory(directory)
+{
+}
+
+QString Exporter::file(const QString& name) const
+{
+    return m_directory + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+void Exporter::still(const QString& name, const QSizeF& size, QGraphicsItem* view)
+{
+    if (!view)
+        return;
+    const QImage image = render(view, size);
+    if (image.isNull()) {
+        Render::say(QStringLiteral("не вышло:"), name);
+        return;
+    }
+    const QByteArray png = Render::png(image);
+    if (!png.isEmpty())
+        Render::write(file(name), png);
+    manifest[name] = QJsonObject{{QStringLiteral("w"), image.width()}, {QStringLiteral("h"), image.height()}};
+    Render::say(QStringLiteral("кадр:"), name);
+}
+
+void skinStills(Exporter& out, const Demo& demo)
+{
+    for (Skin skin : Skin::allCases())
+        for (int n = 0; n < skin.finishes().size(); ++n) {
+            const auto model = demo.model(skin, n);
+            out.still(skin.rawValue() + QLatin1Char('-') + QString::number(n), skin.baseSize(), deviceCard(*model, false));
+        }
+    for (SourceKind source : SourceKind::allCases()) {
+        const auto model = demo.model(Skin::digital, 0, source);
+        out.still(QStringLiteral("digital-src-") + source.rawValue(), Skin(Skin::digital).baseSize(),
+                  deviceCard(*model, false));
+    }
+}
+
+void sequences(Exporter& out, const Demo& demo)
+{
+    out.sequence(QStringLiteral("wheel"), Skin(Skin::digital).baseSize(), 13, [&demo](int i) {
+        const auto model = demo.model(Skin::digital, 0);
+        if (i > 0)
+            model->setScrubTime(83 + 2 * i);
+        return Frame{model, deviceCard(*model, false)};
+    });
+    out.manifest[QStringLiteral("scratchAngles")] = numbers(scratchAngles());
+    out.manifest[QStringLiteral("windOffsets")] = numbers(windOffsets());
+}
+
+void panelStills(Exporter& out, const Demo& demo)
+{
+    for (bool hover : {false, true}) {
+        DrawerModel drawer;
+        drawer.setHover(hover);
+        const auto model = demo.model(Skin::digital, 0);
+        auto* tab = new Render::Box(QSizeF(40, 110));
+        tab->centre(new TabHandle(*model, drawer), QSizeF(DrawerGeometry::tabW, DrawerGeometry::tabH));
+        out.still(hover ? QStringLiteral("tab-hover") : QStringLiteral("tab"), QSizeF(40, 110), tab);
+    }
+
+    const QSizeF panel(LibraryController::width, LibraryController::height);
+    {
+        const auto model = demo.model(Skin::digital, 0);
+        model->lib().setShown(true);
+        model->lib().setQueue(demoQueue());
+        out.still(QStringLiteral("lib-queue"), panel, new LibraryView(model->lib(), *model));
+    }
+    {
+        const auto model = demo.model(Skin::digital, 0);
+        model->lib().setShown(true);
+        model->lib().setTab(LibraryModel::Tab::search);
+        model->lib().setQuery(QStringLiteral("neon"));
+        model->lib().setResults(demoResults());
+        out.still(QStringLiteral("lib-search"), panel, new LibraryView(model->lib(), *model));
+    }
+}
+
+void exportTo(const QString& directory)
+{
+    QDir().mkpath(directory);
+    Exporter out(directory);
+    const Demo demo;
+    skinStills(out, demo);
+    sequences(out, demo);
+    panelStills(out, demo);
+    writeCovers(directory, Snapshot::sampleArt());
+    out.still(QStringLiteral("icon"), QSizeF(AppIconView::side, AppIconView::side), new AppIconView);
+    writeSounds(directory);
+
+    const QByteArray json = QJsonDocument(out.manifest).toJson(QJsonDocument::Indented);
+    if (!json.isEmpty())
+        Render::write(directory + QStringLiteral("/manifest.json"), json);
+    Render::say(QStringLiteral("готово:"), directory);
+}
+
+} // namespace Promo

@@ -1,0 +1,196 @@
+#include "apprun.h"
+#include "drawer/views/cardplace.h"
+#include "tests.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QStringList skinShots = {
+    QStringLiteral("digital-0"), QStringLiteral("digital-1"), QStringLiteral("digital-2"), QStringLiteral("digital-3"),
+    QStringLiteral("disc-0"),    QStringLiteral("disc-1"),    QStringLiteral("disc-2"),    QStringLiteral("disc-3"),
+    QStringLiteral("cassette-0"), QStringLiteral("cassette-1"), QStringLiteral("cassette-2"), QStringLiteral("cassette-3"),
+    QStringLiteral("glass-0")};
+
+// The skin a shot or still shows; the drawer shots follow the drawer's own card host.
+bool skinShown(const QString& name)
+{
+    for (Skin skin : Skin::allCases())
+        if (name.startsWith(skin.rawValue() + QLatin1Char('-')))
+            return shownSkin(skin) == skin;
+    return true;
+}
+
+QStringList shown(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        if (skinShown(name))
+            out << name;
+    return out;
+}
+
+QStringList prefixed(const QString& label, const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        out << label + QLatin1Char(' ') + name;
+    return out;
+}
+
+QStringList pngs(const QString& dir)
+{
+    QStringList names = QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (QString& name : names)
+        name.chop(4);
+    return names;
+}
+
+QMap<QString, QByteArray> digests(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        out.insert(QDir(root).relativeFilePath(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+// The samples of a 16-bit mono PCM WAV file.
+qint64 samples(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = file.readAll();
+    if (data.size() < 44 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return -1;
+    const auto u32 = [&data](int at) { return qint64(quint8(data[at])) | qint64(quint8(data[at + 1])) << 8
+                                              | qint64(quint8(data[at + 2])) << 16 | qint64(quint8(data[at + 3])) << 24; };
+    return data.mid(36, 4) == "data" ? u32(40) / 2 : -1;
+}
+
+int entry(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toInt(-1);
+}
+} // namespace
+
+void RunsTest::snapshot()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("shots/nested"));
+    const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_SNAPSHOT"), dir}}));
+    QCOMPARE(run.status, 0);
+
+    const QStringList states = {QStringLiteral("digital-login"), QStringLiteral("cassette-empty"),
+                                QStringLiteral("glass-login"), QStringLiteral("disc-paused"), QStringLiteral("cassette-scrub")};
+    const QStringList lists = {QStringLiteral("list-queue"), QStringLiteral("list-search"), QStringLiteral("list-playlist")};
+    const QStringList drawer = {QStringLiteral("edge-closed"),    QStringLiteral("edge-hover"),    QStringLiteral("edge-half"),
+                                QStringLiteral("edge-open"),      QStringLiteral("edge-left-open"), QStringLiteral("edge-low-open"),
+                                QStringLiteral("edge-disc-open"), QStringLiteral("edge-small"),     QStringLiteral("edge-big")};
+    const QStringList order = shown(skinShots + states) + lists + drawer;
+    QCOMPARE(run.lines, prefixed(QStringLiteral("готово:"), order));
+    QStringList sorted = order;
+    sorted.sort();
+    QCOMPARE(pngs(dir), sorted);
+
+    for (const QString& name : order) {
+        QSize size(680, 980);
+        if (drawer.contains(name))
+            size = QSize(2200, 1440);
+        else if (name.startsWith(QLatin1String("disc")))
+            size = QSize(720, 760);
+        else if (!lists.contains(name))
+            size = QSize(704, 1160);
+        QCOMPARE(QImage(QDir(dir).filePath(name + QStringLiteral(".png"))).size(), size);
+    }
+}
+
+void RunsTest::promo()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("first/out"));
+    const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_PROMO"), dir}}));
+    QCOMPARE(run.status, 0);
+
+    QStringList stills = skinShots;
+    for (const char* source : {"youtube", "spotify", "apple", "yandex"})
+        stills << QStringLiteral("digital-src-") + QLatin1String(source);
+    stills = shown(stills);
+    QStringList expected = prefixed(QStringLiteral("кадр:"), stills);
+    QStringList sequences;
+    for (const QString& line : run.lines)
+        if (line.startsWith(QLatin1String("серия: ")))
+            sequences << line.section(QLatin1Char(' '), 1, 1);
+    for (const QString& line : run.lines)
+        if (line.startsWith(QLatin1String("серия: ")))
+            expected << line;
+    const QStringList late = {QStringLiteral("tab"), QStringLiteral("tab-hover"), QStringLiteral("lib-queue"),
+                              QStringLiteral("lib-search"), QStringLiteral("icon")};
+    expected << prefixed(QStringLiteral("кадр:"), late) << QStringLiteral("звуки: ") + dir + QStringLiteral("/../sfx")
+             << QStringLiteral("готово: ") + dir;
+    QCOMPARE(run.lines, expected);
+
+    // The sequences that ran came in the right order with their frame counts.
+    const QMap<QString, int> counts = {{QStringLiteral("wheel"), 13}, {QStringLiteral("disc-spin"), 72},
+                                       {QStringLiteral("disc-scratch"), 55}, {QStringLiteral("tape-play"), 45},
+                                       {QStringLiteral("tape-wind"), 48}};
+    const QStringList sequenceOrder = {QStringLiteral("wheel"), QStringLiteral("disc-spin"), QStringLiteral("disc-scratch"),
+                                       QStringLiteral("tape-play"), QStringLiteral("tape-wind")};
+    QStringList ran = sequenceOrder;
+    ran.removeIf([&sequences](const QString& s) { return !sequences.contains(s); });
+    QCOMPARE(sequences, ran);
+
+    QFile file(dir + QStringLiteral("/manifest.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray json = file.readAll();
+    const QJsonObject manifest = QJsonDocument::fromJson(json).object();
+    QStringList keys = stills + late + sequences + QStringList{QStringLiteral("scratchAngles"), QStringLiteral("windOffsets")};
+    keys.sort();
+    QCOMPARE(manifest.keys(), keys);
+    QVERIFY(json.indexOf("\"h\"") < json.indexOf("\"w\""));
+
+    for (const QString& name : stills + late) {
+        const QJsonObject e = manifest.value(name).toObject();
+        QCOMPARE(e.keys(), (QStringList{QStringLiteral("h"), QStringLiteral("w")}));
+        QCOMPARE(QImage(dir + QLatin1Char('/') + name + QStringLiteral(".png")).size(), QSize(entry(e, "w"), entry(e, "h")));
+    }
+    QCOMPARE(manifest.value(QStringLiteral("icon")).toObject(), (QJsonObject{{QStringLiteral("w"), 2688}, {QStringLiteral("h"), 2688}}));
+    QCOMPARE(manifest.value(QStringLiteral("tab")).toObject(), (QJsonObject{{QStringLiteral("w"), 327}, {QStringLiteral("h"), 495}}));
+    QCOMPARE(manifest.value(QStringLiteral("scratchAngles")).toArray().size(), 55);
+    QCOMPARE(manifest.value(QStringLiteral("windOffsets")).toArray().size(), 48);
+
+    for (const QString& name : sequences) {
+        const QJsonObject e = manifest.value(name).toObject();
+        QCOMPARE(entry(e, "count"), counts.value(name));
+        const QRect box(entry(e, "x"), entry(e, "y"), entry(e, "w"), entry(e, "h"));
+        QVERIFY2(QRect(0, 0, entry(e, "W"), entry(e, "H")).contains(box), qPrintable(name));
+        QCOMPARE(QImage(dir + QLatin1Char('/') + name + QStringLiteral("-base.png")).size(), QSize(entry(e, "W"), entry(e, "H")));
+        for (int k = 0; k < counts.value(name); ++k)
+            QCOMPARE(QImage(dir + QStringLiteral("/%1-%2.png").arg(name).arg(k, 3, 10, QLatin1Char('0'))).size(), box.size());
+    }
+
+    for (const char* name : {"sunset", "neon", "ocean", "dunes"})
+        QCOMPARE(QImage(tmp.filePath(QStringLiteral("first/covers/%1.png").arg(QLatin1String(name)))).size(), QSize(600, 600));
+    const std::pair<const char*, qint64> sounds[] = {{"tick", 3528},    {"click", 2205},   {"clunk", 7938},
+                                                     {"scratch", 91875}, {"tape", 81585}, {"whoosh", 26460}};
+    for (const auto& [name, count] : sounds)
+        QCOMPARE(samples(tmp.filePath(QStringLiteral("first/sfx/%1.wav").arg(QLatin1String(name)))), count);
+
+    // A second export, with a trailing slash, writes the same bytes.
+    const AppRun again = AppRun::start(envWith({{QStringLiteral("WRENFOLD_PROMO"), tmp.filePath(QStringLiteral("second/out/"))}}));
+    QCOMPARE(again.status, 0);
+    QCOMPARE(digests(tmp.filePath(QStringLiteral("second"))), digests(tmp.filePath(QStringLiteral("first"))));
+}

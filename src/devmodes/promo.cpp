@@ -10,7 +10,7 @@
 #include "library/model/librarymodel.h"
 #include "library/panel/librarycontroller.h"
 #include "library/panel/libraryview.h"
-#include "main/lang.h"
+#include "shared/lang.h"
 #include "player/playermodel.h"
 
 #include <QDir>

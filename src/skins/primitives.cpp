@@ -4,7 +4,6 @@
 #include "skins/softshadow.h"
 #include "shared/noise.h"
 
-#include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
@@ -76,96 +75,89 @@ void candy(QPainter& p, double w, double h)
     p.drawEllipse(oval);
 }
 
-// The lit face, clipped to the shape, in a layer of its own so the material's blends act on the
-// face alone.
-QImage face(const Body3D& b, const QSizeF& size, double scale)
+// The lit face, clipped to the shape.
+void face(QPainter& p, const Body3D& b, const QRectF& top)
 {
-    QImage image(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    const QRectF all(QPointF(0, 0), size);
-    p.fillRect(all, diagonal(all, even({b.f.hi, b.f.lo})));
-    MaterialLayer{b.f.material, b.spinCenter}.paint(p, all);
-    QRadialGradient light(QPointF(0.22 * size.width(), 0.06 * size.height()), 340);
-    light.setColorAt(0, white(0.3));
-    light.setColorAt(1, white(0));
-    p.fillRect(all, light);
-    QLinearGradient shade(QPointF(0, size.height() / 2), QPointF(0, size.height()));
-    shade.setColorAt(0, black(0));
-    shade.setColorAt(1, black(0.2));
-    p.fillRect(all, shade);
-    // Keep the face inside the outline: a fill only touches what it covers, so mask with a whole picture.
-    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter m(&mask);
-        m.setRenderHint(QPainter::Antialiasing);
-        m.scale(scale, scale);
-        m.fillPath(b.shape.path(all), Qt::black);
-    }
-    p.resetTransform();
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, mask);
-    return image;
+    maskedLayer(p, top, b.shape.path(top), 1, [&b, top](QPainter& q) {
+        const double w = top.width();
+        const double h = top.height();
+        q.fillRect(top, diagonal(top, even({b.f.hi, b.f.lo})));
+        MaterialLayer{b.f.material, b.spinCenter}.paint(q, top);
+        QRadialGradient light(top.topLeft() + QPointF(0.22 * w, 0.06 * h), 340);
+        light.setColorAt(0, white(0.3));
+        light.setColorAt(1, white(0));
+        q.fillRect(top, light);
+        QLinearGradient shade(QPointF(0, top.center().y()), QPointF(0, top.bottom()));
+        shade.setColorAt(0, black(0));
+        shade.setColorAt(1, black(0.2));
+        q.fillRect(top, shade);
+    });
 }
-
-struct Layer {
-    QImage image;
-    QPointF origin; // where the frame's top left lies in the image, in points
-};
 
 constexpr double margin = 1; // room for antialiased edges
 
-Layer bodyLayer(const Body3D& b, const QSizeF& size, double scale)
+// The slab, the face, the rim and the bevel, flattened into one picture.
+void bodyGroup(QPainter& p, const Body3D& b, const QRectF& top)
 {
     const double depth = std::max(b.depth, 0.0);
-    QImage group(int(std::ceil((size.width() + 2 * margin) * scale)),
-                 int(std::ceil((size.height() + depth + 2 * margin) * scale)), QImage::Format_ARGB32_Premultiplied);
-    group.fill(Qt::transparent);
-    {
-        QPainter p(&group);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        p.translate(margin, margin);
-        const QRectF top(QPointF(0, 0), size);
-        const QRectF slab = top.translated(0, depth);
-        p.fillPath(b.shape.path(slab), vertical(slab, even({towardsBlack(b.f.lo, 0.35), towardsBlack(b.f.lo, 0.7)})));
-        b.shape.strokeInside(p, slab, 1, vertical(slab, even({white(0), white(0.18)})));
-        p.save();
-        p.scale(1 / scale, 1 / scale);
-        p.drawImage(QPointF(0, 0), face(b, size, scale));
-        p.restore();
-        b.shape.strokeInside(p, top, 1.6, vertical(top, even({white(0.8), white(0.18), black(0.4)})));
-        const QRectF bevel = top.adjusted(1.6, 1.6, -1.6, -1.6);
-        b.shape.strokeInside(p, top, 4, vertical(bevel, even({white(0.25), white(0), black(0.15)})), 1.6);
-    }
-    QPointF origin;
-    QImage out = SoftShadow::withShadows(group, scale,
-                                         {{black(0.3), 2, QPointF(0, depth + 1)}, {black(0.42), 22, QPointF(0, depth + 14)}},
-                                         &origin);
-    return {out, origin + QPointF(margin, margin)};
+    const QRectF slab = top.translated(0, depth);
+    p.fillPath(b.shape.path(slab), vertical(slab, even({towardsBlack(b.f.lo, 0.35), towardsBlack(b.f.lo, 0.7)})));
+    b.shape.strokeInside(p, slab, 1, vertical(slab, even({white(0), white(0.18)})));
+    face(p, b, top);
+    b.shape.strokeInside(p, top, 1.6, vertical(top, even({white(0.8), white(0.18), black(0.4)})));
+    const QRectF bevel = top.adjusted(1.6, 1.6, -1.6, -1.6);
+    b.shape.strokeInside(p, top, 4, vertical(bevel, even({white(0.25), white(0), black(0.15)})), 1.6);
 }
 
-QCache<QString, Layer>& bodyCache()
-{
-    static QCache<QString, Layer> cache(96 << 20);
-    return cache;
-}
+} // namespace
 
-QString finishKey(const Finish& f)
+QString cacheKey(const Finish& f)
 {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(f.hi.name(QColor::HexArgb), f.lo.name(QColor::HexArgb), f.ink.name(QColor::HexArgb))
         .arg(int(f.material));
 }
-} // namespace
+
+void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mask, double opacity,
+                 const std::function<void(QPainter&)>& draw)
+{
+    if (frame.isEmpty())
+        return;
+    const double scale = SoftShadow::deviceScale(painter);
+    const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
+    const auto start = [&](QImage& image) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    };
+    QImage layer;
+    start(layer);
+    QPainter p(&layer);
+    p.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.translate(-frame.topLeft());
+    draw(p);
+    // A fill only touches what it covers, so the mask is a whole picture of its own.
+    QImage keep;
+    start(keep);
+    {
+        QPainter m(&keep);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.scale(scale, scale);
+        m.translate(-frame.topLeft());
+        m.fillPath(mask, Qt::black);
+    }
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, keep);
+    p.end();
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(QRectF(frame.topLeft(), QSizeF(pixels) / scale), layer);
+    painter.restore();
+}
 
 void dropSkinCaches()
 {
-    bodyCache().clear();
     SoftShadow::dropCaches();
 }
 
@@ -199,25 +191,16 @@ void Body3D::paint(QPainter& painter, const QRectF& frame) const
 {
     if (frame.isEmpty())
         return;
-    QCache<QString, Layer>& cache = bodyCache();
-    const double scale = SoftShadow::deviceScale(painter);
-    const QString key = QStringLiteral("%1 %2 %3 %4,%5 %6")
-                            .arg(shape.key(frame.size()), finishKey(f))
+    const double slab = std::max(depth, 0.0);
+    const QString key = QStringLiteral("body %1 %2 %3 %4,%5")
+                            .arg(shape.key(frame.size()), cacheKey(f))
                             .arg(depth)
                             .arg(spinCenter.x())
-                            .arg(spinCenter.y())
-                            .arg(scale);
-    Layer layer;
-    if (const Layer* cached = cache.object(key)) {
-        layer = *cached;
-    } else {
-        layer = bodyLayer(*this, frame.size(), scale);
-        cache.insert(key, new Layer(layer), int(std::min<qsizetype>(layer.image.sizeInBytes(), 1 << 30)));
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(frame.topLeft() - layer.origin, QSizeF(layer.image.size()) / scale), layer.image);
-    painter.restore();
+                            .arg(spinCenter.y());
+    const QRectF group = frame.adjusted(-margin, -margin, margin, slab + margin);
+    SoftShadow::picture(painter, key, group,
+                        {{black(0.3), 2, QPointF(0, slab + 1)}, {black(0.42), 22, QPointF(0, slab + 14)}},
+                        [this, frame](QPainter& p) { bodyGroup(p, *this, frame); });
 }
 
 void Recess::paint(QPainter& painter, const QRectF& frame) const
@@ -229,6 +212,18 @@ void Recess::paint(QPainter& painter, const QRectF& frame) const
     painter.fillPath(shape.path(frame), fill);
     SoftShadow::inner(painter, shape, frame, black(0.85), 5, QPointF(0, 3));
     shape.strokeInside(painter, frame, 1.2, vertical(frame, even({black(0.55), white(0), white(0.35)})));
+    painter.restore();
+}
+
+void MachinedCut::paint(QPainter& painter, const QRectF& frame) const
+{
+    if (frame.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape.path(frame), vertical(frame, even({black(0.55), black(0.2)})));
+    SoftShadow::inner(painter, shape, frame, black(0.7), 2.5, QPointF(0, 2));
+    shape.strokeInside(painter, frame, 1.2, vertical(frame, even({black(0.5), black(0.1), white(0.85)})));
     painter.restore();
 }
 

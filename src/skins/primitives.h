@@ -7,11 +7,20 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
 // The stateless drawings every skeuomorphic skin is made of. Each paints into the frame its
 // owner gives it, so an item's paint() and a test's QImage share one path.
+
+// Identifies a finish's look, for caches.
+QString cacheKey(const Finish& f);
+
+// Draws into a layer of its own over frame, then keeps only what lies inside mask and lays the
+// layer down at the given opacity: blend modes inside act on the layer's content alone.
+void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mask, double opacity,
+                 const std::function<void(QPainter&)>& draw);
 
 // Forgets every cached body and shadow picture (the next paint draws afresh).
 void dropSkinCaches();
@@ -41,6 +50,13 @@ struct Body3D {
 struct Recess {
     SkinShape shape;
     QColor fill = Colours::grey(0.05);
+
+    void paint(QPainter& painter, const QRectF& frame) const;
+};
+
+// A milled well: a sunken outline that any shape can take. It takes no clicks.
+struct MachinedCut {
+    SkinShape shape;
 
     void paint(QPainter& painter, const QRectF& frame) const;
 };

@@ -73,11 +73,63 @@ QCache<QString, QImage>& innerCache()
     static QCache<QString, QImage> cache(32 << 20);
     return cache;
 }
+
+struct Picture {
+    QImage image;
+    QPointF origin; // where the frame's top left lies in the image, in points
+};
+
+QCache<QString, Picture>& pictureCache()
+{
+    static QCache<QString, Picture> cache(128 << 20);
+    return cache;
+}
+
+int cost(const QImage& image)
+{
+    return int(std::min<qsizetype>(image.sizeInBytes(), 1 << 30));
+}
 } // namespace
 
 void dropCaches()
 {
     innerCache().clear();
+    pictureCache().clear();
+}
+
+void picture(QPainter& painter, const QString& key, const QRectF& frame, const QList<Drop>& drops,
+             const std::function<void(QPainter&)>& draw, double animatedScale)
+{
+    if (frame.isEmpty())
+        return;
+    const double scale = std::round(deviceScale(painter) / std::max(animatedScale, 0.05) * 100) / 100;
+    QString full = QStringLiteral("%1|%2x%3|%4").arg(key).arg(frame.width()).arg(frame.height()).arg(scale);
+    for (const Drop& d : drops)
+        full += QStringLiteral("|%1 %2 %3,%4").arg(d.color.rgba(), 0, 16).arg(d.radius).arg(d.offset.x()).arg(d.offset.y());
+    Picture shown;
+    if (const Picture* cached = pictureCache().object(full)) {
+        shown = *cached;
+    } else {
+        QImage plain(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
+                     QImage::Format_ARGB32_Premultiplied);
+        plain.fill(Qt::transparent);
+        {
+            QPainter p(&plain);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            p.scale(scale, scale);
+            p.translate(-frame.topLeft());
+            draw(p);
+        }
+        if (drops.isEmpty())
+            shown = {plain, QPointF()};
+        else
+            shown.image = withShadows(plain, scale, drops, &shown.origin);
+        pictureCache().insert(full, new Picture(shown), cost(shown.image));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(frame.topLeft() - shown.origin, QSizeF(shown.image.size()) / scale), shown.image);
+    painter.restore();
 }
 
 double deviceScale(const QPainter& painter)
@@ -174,7 +226,7 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
         p.drawImage(0, 0, inside);
         p.end();
         shown = out;
-        cache.insert(key, new QImage(out), int(std::min<qsizetype>(out.sizeInBytes(), 1 << 30)));
+        cache.insert(key, new QImage(out), cost(out));
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

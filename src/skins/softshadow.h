@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <functional>
 
 class QPainter;
 struct SkinShape;
@@ -27,6 +28,13 @@ double deviceScale(const QPainter& painter);
 QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops, QPointF* origin);
 
 void dropCaches();
+
+// A still picture over frame (in the painter's coordinates) with its drop shadows, drawn by draw
+// once per key, frame size and device scale and copied afterwards. An item that scales itself
+// while it animates passes that scale as animatedScale: the picture is kept at the resting scale
+// and stretched, not redrawn, on every frame of the animation.
+void picture(QPainter& painter, const QString& key, const QRectF& frame, const QList<Drop>& drops,
+             const std::function<void(QPainter&)>& draw, double animatedScale = 1);
 
 // The shadow that the rim of shape casts inwards over its floor, clipped to the shape. Made
 // once per shape, size, colour, blur, offset and device scale.

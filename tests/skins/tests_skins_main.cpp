@@ -1,5 +1,6 @@
+#include "test_keys.h"
 #include "test_maths.h"
 #include "test_primitives.h"
 #include "testmain.h"
 
-WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest)
+WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest)

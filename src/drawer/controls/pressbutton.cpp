@@ -36,7 +36,8 @@ QRectF PressButton::boundingRect() const
 
 void PressButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    m_press.setPressed(true);
+    m_down = true;
+    showPressed(true);
     event->accept();
 }
 
@@ -44,14 +45,17 @@ void PressButton::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     // Like any push button: pressed only while the pointer stays on it.
     const bool inside = shape().contains(event->pos());
-    if (inside != m_press.pressed())
-        m_press.setPressed(inside);
+    if (inside != m_down) {
+        m_down = inside;
+        showPressed(inside);
+    }
 }
 
 void PressButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     const bool inside = shape().contains(event->pos());
-    m_press.setPressed(false);
+    m_down = false;
+    showPressed(false);
     if (inside)
-        action();
+        trigger();
 }

@@ -35,6 +35,12 @@ public:
     const PressStyle& press() const { return m_press; }
 
 protected:
+    // How the button looks while held; by default the press style's shrink.
+    virtual void showPressed(bool pressed) { m_press.setPressed(pressed); }
+    // Runs on a release over the button; keys that click first do so here.
+    virtual void trigger() { action(); }
+    bool down() const { return m_down; }
+
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
@@ -42,4 +48,5 @@ protected:
 private:
     QSizeF m_size;
     PressStyle m_press;
+    bool m_down = false;
 };

@@ -1,0 +1,333 @@
+#include "skins/keys.h"
+
+#include "skins/colours.h"
+#include "skins/primitives.h"
+#include "skins/skinsounds.h"
+#include "skins/softshadow.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRadialGradient>
+
+using namespace Colours;
+
+namespace KeyLabels {
+KeyLabel symbol(const QString& name, double size, Glyphs::Weight weight)
+{
+    return [name, size, weight](QPainter& p, const QRectF& box, const QColor& color) {
+        Glyphs::draw(p, name, size, weight, color, box.center());
+    };
+}
+
+KeyLabel symbols(const QStringList& names, double size, Glyphs::Weight weight, double spacing)
+{
+    return [names, size, weight, spacing](QPainter& p, const QRectF& box, const QColor& color) {
+        QList<QRectF> bounds;
+        double total = 0;
+        for (const QString& name : names) {
+            bounds.append(Glyphs::path(name, size, weight).boundingRect());
+            total += bounds.last().width();
+        }
+        total += spacing * double(std::max<qsizetype>(names.size() - 1, 0));
+        double x = box.center().x() - total / 2;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            // Each outline is centred on (0, 0): place its own centre.
+            Glyphs::draw(p, names[i], size, weight, color,
+                         QPointF(x - bounds[i].left(), box.center().y()));
+            x += bounds[i].width() + spacing;
+        }
+    };
+}
+
+KeyLabel text(const QString& text, const QFont& font)
+{
+    return [text, font](QPainter& p, const QRectF& box, const QColor& color) {
+        p.save();
+        p.setFont(font);
+        p.setPen(color);
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        p.restore();
+    };
+}
+} // namespace KeyLabels
+
+namespace {
+// Room around a key for its shadow.
+QRectF withShadowRoom(const QRectF& r, double blur, double dy)
+{
+    const double reach = 3 * blur / 2 + 1;
+    return r.adjusted(-reach, -reach, reach, reach + dy);
+}
+
+QPainterPath circleIn(const QRectF& r)
+{
+    return SkinShape::circle().path(r);
+}
+} // namespace
+
+RoundKey::RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* parent)
+    : PressButton(QSizeF(size, size), parent)
+    , m_f(f)
+    , m_size(size)
+    , m_label(std::move(label))
+{
+}
+
+void RoundKey::setFinish(const Finish& f)
+{
+    m_f = f;
+    update();
+}
+
+void RoundKey::setLabel(KeyLabel label)
+{
+    m_label = std::move(label);
+    update();
+}
+
+QPainterPath RoundKey::shape() const
+{
+    return circleIn(QRectF(0, 0, m_size, m_size));
+}
+
+QRectF RoundKey::boundingRect() const
+{
+    return withShadowRoom(QRectF(0, 0, m_size, m_size), 3, 3);
+}
+
+void RoundKey::trigger()
+{
+    SkinSounds::current().tick(true);
+    action();
+}
+
+void RoundKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QRectF box(0, 0, m_size, m_size);
+    const double size = m_size;
+    const Finish f = m_f;
+    SoftShadow::picture(*painter, QStringLiteral("round %1 %2").arg(cacheKey(f)).arg(size), box.adjusted(-1, -1, 1, 3.5),
+                        {{black(0.35), 3, QPointF(0, 3)}},
+                        [box, size, f](QPainter& p) {
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(black(0.45));
+                            p.drawEllipse(box.translated(0, 2.5));
+                            const QPointF focus(0.36 * size, 0.24 * size);
+                            QRadialGradient cap(focus, 0.78 * size, focus, 1);
+                            cap.setColorAt(0, towardsWhite(f.hi, 0.3));
+                            cap.setColorAt(0.5, f.hi);
+                            cap.setColorAt(1, f.lo);
+                            p.setBrush(cap);
+                            p.drawEllipse(box);
+                            SkinShape::circle().strokeInside(p, box, 1, vertical(box, even({white(0.6), white(0), black(0.35)})));
+                        },
+                        scale());
+    if (m_label) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        m_label(*painter, box.translated(0, -0.6), black(0.35));
+        m_label(*painter, box, f.ink);
+    }
+}
+
+KeyStyle::KeyStyle(QGraphicsObject* item, bool latched)
+    : m_latched(latched)
+    , m_offset(item, latched ? sink : 0, Motion::spring(0.18, 0.55), [item](double) { item->update(); })
+{
+}
+
+void KeyStyle::setLatched(bool latched)
+{
+    m_latched = latched;
+    refresh();
+}
+
+void KeyStyle::setPressed(bool pressed)
+{
+    m_pressed = pressed;
+    refresh();
+}
+
+void KeyStyle::refresh()
+{
+    m_offset.set(m_latched || m_pressed ? sink : 0);
+}
+
+PianoKey::PianoKey(const QString& symbol, bool latched, bool wide, QGraphicsItem* parent)
+    : PressButton(QSizeF(wide ? 66 : 52, height), parent)
+    , m_symbol(symbol)
+    , m_style(this, latched)
+{
+}
+
+void PianoKey::setLatched(bool latched)
+{
+    m_style.setLatched(latched);
+}
+
+QRectF PianoKey::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), size()).adjusted(0, 0, 0, KeyStyle::sink);
+}
+
+QPainterPath PianoKey::shape() const
+{
+    QPainterPath p;
+    p.addRect(QRectF(QPointF(0, 0), size()));
+    return p;
+}
+
+void PianoKey::showPressed(bool pressed)
+{
+    m_style.setPressed(pressed);
+}
+
+void PianoKey::trigger()
+{
+    SkinSounds::current().clunk();
+    action();
+}
+
+void PianoKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const double w = size().width();
+    const QString symbol = m_symbol;
+    painter->save();
+    painter->translate(0, m_style.offset());
+    SoftShadow::picture(*painter, QStringLiteral("piano %1 %2").arg(w).arg(symbol), QRectF(0, 0, w, height), {},
+                        [w, symbol](QPainter& p) {
+                            const QRectF top(0, 0, w, 30);
+                            const SkinShape shape = SkinShape::rounded(5);
+                            p.fillPath(shape.path(top), vertical(top, even({grey(0.36), grey(0.14)})));
+                            shape.strokeInside(p, top, 1, vertical(top, even({white(0.45), white(0)})));
+                            Glyphs::draw(p, symbol, 11, Glyphs::Weight::bold, white(0.85), top.center());
+                            const QRectF front(0, 30, w, 14);
+                            p.fillRect(front, vertical(front, even({grey(0.08), grey(0.03)})));
+                        });
+    painter->restore();
+}
+
+WellPress::WellPress(QGraphicsObject* item)
+    : m_amount(item, 0, Motion::spring(0.18, 0.7), [item](double) { item->update(); })
+{
+}
+
+void WellPress::setPressed(bool pressed)
+{
+    m_amount.set(pressed ? 1 : 0);
+}
+
+WellKey::WellKey(const Finish& f, double size, bool well, KeyLabel label, QGraphicsItem* parent)
+    : PressButton(QSizeF(well ? size + wellMargin : size, well ? size + wellMargin : size), parent)
+    , m_f(f)
+    , m_size(size)
+    , m_well(well)
+    , m_label(std::move(label))
+    , m_press(this)
+{
+}
+
+bool WellKey::lightInk(const QColor& ink)
+{
+    if (!ink.isValid())
+        return false;
+    return ink.toRgb().valueF() > 0.6;
+}
+
+void WellKey::setFinish(const Finish& f)
+{
+    m_f = f;
+    update();
+}
+
+void WellKey::setLabel(KeyLabel label)
+{
+    m_label = std::move(label);
+    update();
+}
+
+double WellKey::side() const
+{
+    return m_well ? m_size + wellMargin : m_size;
+}
+
+QRectF WellKey::cap() const
+{
+    const double inset = (side() - m_size) / 2;
+    return QRectF(inset, inset, m_size, m_size);
+}
+
+QPainterPath WellKey::shape() const
+{
+    return circleIn(cap());
+}
+
+QRectF WellKey::boundingRect() const
+{
+    return withShadowRoom(QRectF(0, 0, side(), side()), 3, 2);
+}
+
+void WellKey::showPressed(bool pressed)
+{
+    m_press.setPressed(pressed);
+}
+
+void WellKey::trigger()
+{
+    SkinSounds::current().tick(true);
+    action();
+}
+
+void WellKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_well)
+        MachinedCut{SkinShape::circle()}.paint(*painter, QRectF(0, 0, side(), side()));
+
+    const QRectF box = cap();
+    const double size = m_size;
+    const QColor hi = opaque(m_f.hi);
+    const QColor lo = opaque(m_f.lo);
+    const SoftShadow::Drop drop = m_well ? SoftShadow::Drop{black(0.45), 1.2, QPointF(0, 1.2)}
+                                         : SoftShadow::Drop{black(0.55), 3, QPointF(0, 2)};
+    painter->save();
+    const double s = m_press.scale();
+    painter->translate(box.center() + QPointF(0, m_press.drop()));
+    painter->scale(s, s);
+    painter->translate(-box.center());
+    SoftShadow::picture(*painter, QStringLiteral("well %1 %2").arg(cacheKey(m_f)).arg(size), box.adjusted(-1, -1, 1, 1),
+                        {drop},
+                        [box, size, hi, lo](QPainter& p) {
+                            const QPainterPath circle = circleIn(box);
+                            const QPointF focus = box.topLeft() + QPointF(0.4 * size, 0.28 * size);
+                            QRadialGradient fill(focus, 0.8 * size, focus, 0);
+                            fill.setColorAt(0, towardsWhite(hi, 0.35));
+                            fill.setColorAt(0.5, hi);
+                            fill.setColorAt(1, lo);
+                            p.fillPath(circle, fill);
+                            // The spun texture blends over the cap itself, then lies at 0.9.
+                            maskedLayer(p, box, circle, 0.9, [&](QPainter& q) {
+                                q.fillPath(circle, fill);
+                                MaterialLayer{BodyMaterial::spun}.paint(q, box);
+                            });
+                            SkinShape::circle().strokeInside(p, box, 1,
+                                                             vertical(box, even({white(0.85), white(0.1), black(0.35)})));
+                        },
+                        s);
+    if (m_label) {
+        if (lightInk(m_f.ink)) {
+            m_label(*painter, box.translated(0, -0.7), black(0.45));
+            m_label(*painter, box, white(0.92));
+        } else {
+            m_label(*painter, box.translated(0, 0.8), white(0.75));
+            QColor ink = m_f.ink.isValid() ? m_f.ink : QColor(Qt::black);
+            ink.setAlphaF(0.85f * ink.alphaF());
+            m_label(*painter, box, ink);
+        }
+    }
+    if (m_press.darken() > 0) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(black(m_press.darken()));
+        painter->drawEllipse(box);
+    }
+    painter->restore();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/glyphs.h"
+#include "drawer/controls/pressbutton.h"
+#include "player/skin.h"
+
+#include <QFont>
+#include <QStringList>
+#include <functional>
+
+// What a key shows on its cap, painted centred in box in the given colour.
+using KeyLabel = std::function<void(QPainter& painter, const QRectF& box, const QColor& color)>;
+
+namespace KeyLabels {
+KeyLabel symbol(const QString& name, double size, Glyphs::Weight weight = Glyphs::Weight::regular);
+// Symbols side by side, centred as a row.
+KeyLabel symbols(const QStringList& names, double size, Glyphs::Weight weight, double spacing);
+KeyLabel text(const QString& text, const QFont& font);
+}
+
+// The push keys of the skeuomorphic players. Each plays its sound, then runs its action, when
+// released over its own outline; a release elsewhere does nothing.
+
+// A domed round key (the digital player's wheel), pressed with the press style's shrink.
+class RoundKey final : public PressButton {
+    Q_OBJECT
+public:
+    RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* parent = nullptr);
+
+    void setFinish(const Finish& f);
+    void setLabel(KeyLabel label);
+
+    QPainterPath shape() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void trigger() override;
+
+private:
+    Finish m_f;
+    double m_size;
+    KeyLabel m_label;
+};
+
+// How a lever key sinks: 11 points down while pressed or latched, on a quick spring.
+class KeyStyle {
+public:
+    static constexpr double sink = 11;
+
+    KeyStyle(QGraphicsObject* item, bool latched);
+    void setLatched(bool latched);
+    void setPressed(bool pressed);
+    bool latched() const { return m_latched; }
+    double offset() const { return m_offset.value(); }
+
+private:
+    void refresh();
+
+    bool m_latched = false;
+    bool m_pressed = false;
+    AnimatedValue m_offset;
+};
+
+// A lever key of the cassette deck's transport row: a grey top with a symbol over a dark front.
+class PianoKey final : public PressButton {
+    Q_OBJECT
+public:
+    static constexpr double height = 44;
+
+    PianoKey(const QString& symbol, bool latched, bool wide = false, QGraphicsItem* parent = nullptr);
+
+    void setLatched(bool latched);
+    const KeyStyle& style() const { return m_style; }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void showPressed(bool pressed) override;
+    void trigger() override;
+
+private:
+    QString m_symbol;
+    KeyStyle m_style;
+};
+
+// A well key's press: scale 0.94, 0.08 darker and 0.8 points lower while pressed, on a spring.
+class WellPress {
+public:
+    explicit WellPress(QGraphicsObject* item);
+    void setPressed(bool pressed);
+    // 0 released … 1 pressed.
+    double amount() const { return m_amount.value(); }
+    double scale() const { return 1 - 0.06 * amount(); }
+    double darken() const { return 0.08 * amount(); }
+    double drop() const { return 0.8 * amount(); }
+
+private:
+    AnimatedValue m_amount;
+};
+
+// A spun-metal cap, optionally set in a milled well. The cap is opaque even on a clear finish.
+class WellKey final : public PressButton {
+    Q_OBJECT
+public:
+    static constexpr double wellMargin = 9;
+
+    WellKey(const Finish& f, double size, bool well, KeyLabel label, QGraphicsItem* parent = nullptr);
+
+    // Light ink takes a white label with a dark engraving; dark or unreadable ink a tinted one.
+    static bool lightInk(const QColor& ink);
+
+    void setFinish(const Finish& f);
+    void setLabel(KeyLabel label);
+    const WellPress& wellPress() const { return m_press; }
+    // The key's square: size, or size + 9 with its well; the cap is centred in it.
+    double side() const;
+
+    QPainterPath shape() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void showPressed(bool pressed) override;
+    void trigger() override;
+
+private:
+    QRectF cap() const;
+
+    Finish m_f;
+    double m_size;
+    bool m_well;
+    KeyLabel m_label;
+    WellPress m_press;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class KeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void soundBeforeActionReleaseOutsideNothing();
+    void soundsOffActionsStillRun();
+    void latchedPianoKeyStaysDown();
+    void candyWellKeyCapIsOpaque();
+    void inkDecidesTheLabel();
+    void sheet();
+};

@@ -1,6 +1,7 @@
+#include "test_devicecard.h"
 #include "test_keys.h"
 #include "test_maths.h"
 #include "test_primitives.h"
 #include "testmain.h"
 
-WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest)
+WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest, DeviceCardTest)

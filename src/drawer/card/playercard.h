@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawer/views/cardplace.h"
+#include "drawer/card/carditem.h"
 
 class Backdrop;
 class Cover;

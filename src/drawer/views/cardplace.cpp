@@ -1,14 +1,13 @@
 #include "drawer/views/cardplace.h"
 
-#include "drawer/card/playercard.h"
+#include "skins/devicecard.h"
 
 CardItem* makeCard(PlayerModel& player)
 {
-    return new PlayerCard(player, false);
+    return new DeviceCard(player, false);
 }
 
 Skin shownSkin(Skin chosen)
 {
-    Q_UNUSED(chosen);
-    return Skin::glass;
+    return DeviceCard::shownSkin(chosen);
 }

@@ -1,0 +1,128 @@
+#include "skins/devicecard.h"
+
+#include "drawer/card/playercard.h"
+#include "drawer/controls/animatedvalue.h"
+#include "player/playermodel.h"
+#include "skins/skinmenu.h"
+
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <algorithm>
+#include <optional>
+
+namespace {
+// The motion of the change being made inside DeviceCard::animated(), if any.
+std::optional<Motion> pending;
+} // namespace
+
+DeviceCard::DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent)
+    : CardItem(parent)
+    , m_model(model)
+    , m_running(running)
+    , m_skin(model.skin())
+{
+    setFlag(ItemHasNoContents);
+    m_view = makeView(m_skin);
+    connect(&m_model, &PlayerModel::skinChanged, this, &DeviceCard::skinChanged);
+}
+
+DeviceCard::~DeviceCard() = default;
+
+Skin DeviceCard::shownSkin(Skin chosen)
+{
+    Q_UNUSED(chosen);
+    return Skin::glass;
+}
+
+void DeviceCard::animated(const Motion& motion, const std::function<void()>& change)
+{
+    const std::optional<Motion> outer = pending;
+    pending = motion;
+    change();
+    pending = outer;
+}
+
+CardItem* DeviceCard::makeView(Skin skin)
+{
+    CardItem* view = nullptr;
+    switch (shownSkin(skin)) {
+    default: view = new PlayerCard(m_model, m_running, this); break;
+    }
+    // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.
+    const QSizeF frame = shownSkin(skin).baseSize();
+    view->setTransformOriginPoint(frame.width() / 2, frame.height() / 2);
+    return view;
+}
+
+QSizeF DeviceCard::size() const
+{
+    return shownSkin(m_skin).baseSize();
+}
+
+void DeviceCard::setRunning(bool running)
+{
+    m_running = running;
+    m_view->setRunning(running);
+}
+
+void DeviceCard::skinChanged()
+{
+    if (m_model.skin() == m_skin)
+        return; // a finish change; the view follows it itself
+    prepareGeometryChange();
+    const QSizeF old = size();
+    m_skin = m_model.skin();
+    dropLeaving();
+    m_leaving = m_view;
+    m_leaving->setRunning(false);
+    m_leaving->setEnabled(false);
+    m_view = makeView(m_skin);
+    // The old view stays centred on the new frame while it fades.
+    m_leaving->setPos((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
+    if (!pending) {
+        dropLeaving();
+        return;
+    }
+    m_transition = std::make_unique<AnimatedValue>(this, 0, *pending, [this](double p) { showTransition(p); });
+    showTransition(0);
+    m_transition->set(1);
+}
+
+void DeviceCard::showTransition(double progress)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    m_view->setOpacity(p);
+    m_view->setScale(enterScale + (1 - enterScale) * progress);
+    if (m_leaving)
+        m_leaving->setOpacity(1 - p);
+    if (progress >= 1 && m_transition && !m_transition->animating())
+        dropLeaving();
+}
+
+void DeviceCard::dropLeaving()
+{
+    delete m_leaving;
+    m_leaving = nullptr;
+}
+
+QRectF DeviceCard::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), size());
+}
+
+QPainterPath DeviceCard::shape() const
+{
+    return m_view->mapToParent(m_view->shape());
+}
+
+void DeviceCard::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
+{
+}
+
+void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    QMenu menu;
+    SkinMenu::fill(menu, m_model);
+    event->accept();
+    menu.exec(event->screenPos());
+}

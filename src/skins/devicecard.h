@@ -1,0 +1,55 @@
+#pragma once
+
+#include "drawer/card/carditem.h"
+#include "player/skin.h"
+
+#include <functional>
+#include <memory>
+
+class AnimatedValue;
+class PlayerModel;
+struct Motion;
+
+// The card host: shows the view of the chosen skin at its base size, makes a fresh view for every
+// skin change, and carries the skin menu on a secondary click. A change made through animated()
+// fades the old view out while the new one fades in growing from 0.9; any other change swaps at once.
+class DeviceCard final : public CardItem {
+    Q_OBJECT
+public:
+    static constexpr double enterScale = 0.9;
+
+    DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent = nullptr);
+    ~DeviceCard() override;
+
+    // The skin whose view is shown for the chosen one: the glass card stands in for a skin not drawn yet.
+    static Skin shownSkin(Skin chosen);
+    // Runs change so that a skin change it makes swaps the views with motion.
+    static void animated(const Motion& motion, const std::function<void()>& change);
+
+    void setRunning(bool running) override;
+    bool running() const { return m_running; }
+    // The view of the current skin, and the one still fading out after a change (or null).
+    CardItem* view() const { return m_view; }
+    CardItem* leaving() const { return m_leaving; }
+    QSizeF size() const;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+
+private:
+    CardItem* makeView(Skin skin);
+    void skinChanged();
+    void showTransition(double progress);
+    void dropLeaving();
+
+    PlayerModel& m_model;
+    bool m_running;
+    Skin m_skin;
+    CardItem* m_view = nullptr;
+    CardItem* m_leaving = nullptr;
+    std::unique_ptr<AnimatedValue> m_transition;
+};

@@ -1,0 +1,182 @@
+#include "test_devicecard.h"
+
+#include "cardstage.h"
+#include "drawer/controls/animatedvalue.h"
+#include "shared/lang.h"
+#include "platform/settings.h"
+#include "player/playermodel.h"
+#include "skinpictures.h"
+#include "skins/devicecard.h"
+#include "skins/skinmenu.h"
+
+#include <QGraphicsScene>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+const QString check = QStringLiteral("✓ ");
+
+QAction* find(QMenu& menu, const QString& name)
+{
+    for (QAction* action : menu.actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+QStringList marked(QMenu& menu)
+{
+    QStringList out;
+    for (QAction* action : menu.actions()) {
+        if (action->text().startsWith(check))
+            out << action->objectName();
+        if (action->menu())
+            for (const QString& inner : marked(*action->menu()))
+                out << action->objectName() + QLatin1Char('/') + inner;
+    }
+    return out;
+}
+} // namespace
+
+void DeviceCardTest::menuMarks_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<int>("finish");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("glass") << "glass" << 0 << QStringList {"source/youtube", "glass"};
+    QTest::newRow("disc finish 1") << "disc" << 1 << QStringList {"source/youtube", "disc/1"};
+    QTest::newRow("cassette finish 3") << "cassette" << 3 << QStringList {"source/youtube", "cassette/3"};
+    // A stored index past the finishes marks none of them.
+    QTest::newRow("disc finish 7") << "disc" << 7 << QStringList {"source/youtube"};
+}
+
+void DeviceCardTest::menuMarks()
+{
+    QFETCH(QString, skin);
+    QFETCH(int, finish);
+    QFETCH(QStringList, marks);
+    PlayerModel model;
+    model.setSkinValue(*Skin::fromRaw(skin));
+    model.setFinishIndex(finish);
+    QMenu menu;
+    SkinMenu::fill(menu, model);
+    QCOMPARE(marked(menu), marks);
+
+    // Order: the source submenu, a divider, then the skins; finish submenu titles carry no mark.
+    const QList<QAction*> items = menu.actions();
+    QCOMPARE(items.size(), 6);
+    QCOMPARE(items[0]->text(), QStringLiteral("Source: YouTube Music"));
+    QVERIFY(items[1]->isSeparator());
+    for (int i = 0; i < 4; ++i) {
+        const Skin s = Skin::allCases()[i];
+        QCOMPARE(items[i + 2]->objectName(), s.rawValue());
+        QCOMPARE(items[i + 2]->menu() != nullptr, s != Skin::glass);
+        if (s != Skin::glass)
+            QCOMPARE(items[i + 2]->text(), s.name());
+    }
+    QCOMPARE(find(menu, QStringLiteral("source"))->menu()->actions().size(), 4);
+    // The menu follows a change made elsewhere at its next opening.
+    model.setSource(SourceKind::spotify);
+    SkinMenu::fill(menu, model);
+    QCOMPARE(menu.actions()[0]->text(), L("Источник: Spotify", "Source: Spotify"));
+    QVERIFY(marked(menu).contains(QStringLiteral("source/spotify")));
+}
+
+void DeviceCardTest::menuActsThroughTheModel()
+{
+    PlayerModel model;
+    model.setSource(SourceKind::apple);
+    QList<SourceKind> switched;
+    model.onSwitchSource = [&](SourceKind kind) { switched << kind; };
+    QMenu menu;
+    SkinMenu::fill(menu, model);
+    QMenu* sources = find(menu, QStringLiteral("source"))->menu();
+    find(*sources, QStringLiteral("yandex"))->trigger();
+    find(*sources, QStringLiteral("apple"))->trigger(); // the current one too; the switch ignores it
+    QCOMPARE(switched, (QList<SourceKind> {SourceKind::yandex, SourceKind::apple}));
+
+    find(*find(menu, QStringLiteral("cassette"))->menu(), QStringLiteral("2"))->trigger();
+    QCOMPARE(model.skin(), Skin::cassette);
+    QCOMPARE(model.finishIndex(), 2);
+    QCOMPARE(Settings::text(QStringLiteral("skin"), {}), QStringLiteral("cassette"));
+    QCOMPARE(Settings::integer(QStringLiteral("finish"), 0), 2);
+    find(menu, QStringLiteral("glass"))->trigger();
+    QCOMPARE(model.skin(), Skin::glass);
+    QCOMPARE(model.finishIndex(), 0);
+}
+
+void DeviceCardTest::menuPickCrossFades()
+{
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, true);
+    scene.addItem(card);
+    CardItem* before = card->view();
+    QMenu menu;
+    SkinMenu::fill(menu, model);
+    find(*find(menu, QStringLiteral("disc"))->menu(), QStringLiteral("1"))->trigger();
+
+    // A fresh view comes in from nothing at 0.9 while the old one is still fully there.
+    QVERIFY(card->view() != before);
+    QCOMPARE(card->leaving(), before);
+    QCOMPARE(card->view()->opacity(), 0.0);
+    QCOMPARE(card->view()->scale(), DeviceCard::enterScale);
+    QCOMPARE(before->opacity(), 1.0);
+    QVERIFY(!before->isEnabled());
+    QCOMPARE(card->view()->transformOriginPoint(), QRectF(QPointF(), card->size()).center());
+
+    // Halfway: both partly visible, the new one growing, together about whole.
+    QVERIFY(QTest::qWaitFor([&] { return card->view()->opacity() >= 0.4; }, 2000));
+    QVERIFY(card->view()->scale() > DeviceCard::enterScale && card->view()->scale() < 1.05);
+    QVERIFY(card->leaving() && card->leaving()->opacity() <= 0.6);
+
+    QPointer<CardItem> old(before);
+    QVERIFY(QTest::qWaitFor([&] { return !card->leaving(); }, 3000));
+    QVERIFY(old.isNull()); // the old view and its timers are gone
+    QCOMPARE(card->view()->opacity(), 1.0);
+    QCOMPARE(card->view()->scale(), 1.0);
+}
+
+void DeviceCardTest::otherChangesSwapAtOnce()
+{
+    PlayerModel model;
+    model.setSkin(Skin::digital, 0);
+    DeviceCard card(model, true);
+    QPointer<CardItem> first(card.view());
+
+    // The status menu sets the skin without an animation.
+    model.setSkin(Skin::cassette, 1);
+    QVERIFY(first.isNull());
+    QVERIFY(!card.leaving());
+    QCOMPARE(card.view()->opacity(), 1.0);
+    QCOMPARE(card.view()->scale(), 1.0);
+
+    // A finish change keeps the view; picking the current skin again changes nothing visible.
+    CardItem* view = card.view();
+    model.setSkin(Skin::cassette, 2);
+    QCOMPARE(card.view(), view);
+    DeviceCard::animated(Motion::spring(0.45, 0.75), [&] { model.setSkin(Skin::cassette, 2); });
+    QCOMPARE(card.view(), view);
+    QVERIFY(!card.leaving());
+
+    // Back and forth makes a fresh view each time.
+    model.setSkin(Skin::glass, 0);
+    QVERIFY(card.view() != view);
+    QCOMPARE(card.size(), Skin(DeviceCard::shownSkin(Skin::glass)).baseSize());
+}
+
+void DeviceCardTest::rendersTheGlassCard()
+{
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, false);
+    scene.addItem(card);
+    const QImage image = SkinPictures::render(*card, card->size(), 2);
+    QCOMPARE(image.size(), QSize(624, 1060));
+    // The card draws: the cover's centre is far from the backdrop's grey.
+    QVERIFY(image.pixelColor(312, 300) != QColor(40, 44, 52));
+    SkinPictures::save(image, QStringLiteral("glass-0"));
+}

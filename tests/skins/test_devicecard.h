@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class DeviceCardTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void menuMarks_data();
+    void menuMarks();
+    void menuActsThroughTheModel();
+    void menuPickCrossFades();
+    void otherChangesSwapAtOnce();
+    void rendersTheGlassCard();
+};

@@ -81,6 +81,12 @@ qint64 samples(const QString& path)
     return data.mid(36, 4) == "data" ? u32(40) / 2 : -1;
 }
 
+// The sample and demo models assign skin and finish plainly: a run stores nothing.
+bool settingsUntouched()
+{
+    return !QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/wrenfold/wrenfold.conf"));
+}
+
 int entry(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toInt(-1);
@@ -93,6 +99,7 @@ void RunsTest::snapshot()
     const QString dir = tmp.filePath(QStringLiteral("shots/nested"));
     const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_SNAPSHOT"), dir}}));
     QCOMPARE(run.status, 0);
+    QVERIFY(settingsUntouched());
 
     const QStringList states = {QStringLiteral("digital-login"), QStringLiteral("cassette-empty"),
                                 QStringLiteral("glass-login"), QStringLiteral("disc-paused"), QStringLiteral("cassette-scrub")};
@@ -124,6 +131,7 @@ void RunsTest::promo()
     const QString dir = tmp.filePath(QStringLiteral("first/out"));
     const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_PROMO"), dir}}));
     QCOMPARE(run.status, 0);
+    QVERIFY(settingsUntouched());
 
     QStringList stills = skinShots;
     for (const char* source : {"youtube", "spotify", "apple", "yandex"})

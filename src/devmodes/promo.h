@@ -12,7 +12,6 @@
 
 class PlayerModel;
 class QGraphicsItem;
-class QObject;
 class Skin;
 class SourceKind;
 
@@ -61,9 +60,10 @@ std::vector<float> whoosh();
 void writeCovers(const QString& directory, const QImage& sunset);
 void writeSounds(const QString& directory);
 
-// One frame of a sequence: the view and the model it reads, which must outlive the render.
+// One frame of a sequence: the view, and what it reads (its model, its spin state), which must
+// outlive the render.
 struct Frame {
-    std::shared_ptr<QObject> model;
+    std::shared_ptr<const void> keep;
     QGraphicsItem* view = nullptr;
 };
 

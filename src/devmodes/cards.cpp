@@ -1,13 +1,11 @@
 #include "devmodes/cards.h"
 
-#include "drawer/views/cardplace.h"
 #include "player/playermodel.h"
+#include "skins/devicecard.h"
 
 QGraphicsObject* deviceCard(PlayerModel& model, bool running)
 {
-    if (shownSkin(model.skin()) != model.skin())
+    if (DeviceCard::shownSkin(model.skin()) != model.skin())
         return nullptr;
-    CardItem* card = makeCard(model);
-    card->setRunning(running);
-    return card;
+    return new DeviceCard(model, running);
 }

@@ -3,6 +3,6 @@
 class PlayerModel;
 class QGraphicsObject;
 
-// The card host's view of the model's skin, laid out at the skin's base size; none while that
-// skin has no view of its own yet.
+// The card host for the model's skin, laid out at the skin's base size; none while that skin has
+// no view of its own yet.
 QGraphicsObject* deviceCard(PlayerModel& model, bool running);

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class Drive;
 class MixDevice;
-class QAudioSink;
-class QIODevice;
-class QTimer;
+class QThread;
 
-// One running mono 44100 Hz float output fed from a mix device. Made fresh
+// One running mono 44100 Hz float output fed from a mix device on a thread of
+// its own, so a busy main thread can neither delay nor starve it. Made fresh
 // for every start, so each start also gets fresh live-voice state.
 class SoundEngine {
 public:
@@ -21,15 +19,15 @@ public:
     ~SoundEngine();
 
     bool running() const;
+    // Hands the buffer over without a lock; the output thread mixes it in at once.
     void play(const std::vector<float>& oneShot);
 
+    class Output;
+
 private:
-    SoundEngine(std::unique_ptr<MixDevice> mix, std::unique_ptr<QAudioSink> sink, QIODevice* output);
-    void feed();
+    SoundEngine(std::unique_ptr<MixDevice> mix, std::unique_ptr<QThread> thread, Output* output);
 
     std::unique_ptr<MixDevice> m_mix;
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice* m_output; // owned by the sink
-    std::unique_ptr<QTimer> m_feeder;
-    QByteArray m_chunk;
+    std::unique_ptr<QThread> m_thread;
+    Output* m_output; // lives on m_thread, deleted there
 };

@@ -70,10 +70,10 @@ MonitorRecorder::~MonitorRecorder()
     }
 }
 
-QString MonitorRecorder::start(const QString& server)
+QString MonitorRecorder::start(const QString& server, int latencyMs)
 {
     m_parec.start("parec", {"-s", server, "-d", "null.monitor", "--format=float32le", "--rate=44100",
-                            "--channels=1", "--latency-msec=20"});
+                            "--channels=1", "--latency-msec=" + QString::number(latencyMs)});
     if (!m_parec.waitForStarted(startTimeoutMs))
         return "parec could not be run: " + m_parec.errorString();
     if (!QTest::qWaitFor([&] { return frames() > 4410 || m_parec.state() == QProcess::NotRunning; },

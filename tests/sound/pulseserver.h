@@ -25,7 +25,8 @@ private:
 class MonitorRecorder {
 public:
     ~MonitorRecorder();
-    QString start(const QString& server);
+    // A shorter delivery latency gives finer arrival times, at more wake-ups.
+    QString start(const QString& server, int latencyMs = 20);
     // Samples received so far; reading them also collects what has arrived.
     std::size_t frames();
     const std::vector<float>& samples();

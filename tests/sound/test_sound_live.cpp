@@ -2,9 +2,12 @@
 
 #include "pulseserver.h"
 
+#include "sound/mixdevice.h"
+#include "sound/oneshots.h"
 #include "sound/sfx.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -133,16 +136,48 @@ private slots:
         recordUntil(stopped + rate / 2);
         QCOMPARE(measure(m_recorder->samples(), stopped, stopped + rate / 2).peak, 0.0);
 
+        // A restarted output plays the whole one-shot, however long the start takes.
         const std::size_t mark = m_recorder->frames();
         sfx.tick(true);
         QVERIFY(sfx.running());
         QCOMPARE(m_server->streamCount(), 1);
-        recordUntil(mark + rate);
-        const Energy e = measure(m_recorder->samples(), mark, mark + rate);
-        QVERIFY2(e.peak > 0.03, qPrintable(QString::number(e.peak)));
+        verifyWholeOneShot(mark, OneShots::render().soft);
+    }
+
+    void mainThreadStallDropsNothing()
+    {
+        SFX& sfx = SFX::shared();
+        const std::size_t mark = m_recorder->frames();
+        sfx.clunk();
+        // A long repaint or a slow page reply holds the main thread; the output must not care.
+        QThread::msleep(200);
+        verifyWholeOneShot(mark, OneShots::render().clunk);
     }
 
 private:
+    // Waits for the sound to come out, then checks that all of it did, in one piece: a gap
+    // stretches it, a loss takes away energy.
+    void verifyWholeOneShot(std::size_t mark, const std::vector<float>& sound)
+    {
+        const auto heard = [&] { return measure(m_recorder->samples(), mark, m_recorder->frames()).peak > 0.01; };
+        QVERIFY2(QTest::qWaitFor(heard, waitMs), "the one-shot never came out");
+        const std::size_t onset = measure(m_recorder->samples(), mark, m_recorder->frames()).firstLoud;
+        recordUntil(onset + sound.size() + rate / 2);
+        const Energy out = measure(m_recorder->samples(), mark, onset + sound.size() + rate / 2);
+
+        std::vector<float> expected(sound.size());
+        for (std::size_t i = 0; i < sound.size(); ++i)
+            expected[i] = float(sound[i] * MixDevice::masterGain);
+        const Energy in = measure(expected, 0, expected.size());
+        const auto ratio = [](double a, double b) { return QString::number(a / b); };
+        QVERIFY2(std::abs(out.peak / in.peak - 1) < 0.05, qPrintable("peak ratio " + ratio(out.peak, in.peak)));
+        const double outEnergy = out.rms * out.rms * double(onset + sound.size() + rate / 2 - mark);
+        const double inEnergy = in.rms * in.rms * double(expected.size());
+        QVERIFY2(std::abs(outEnergy / inEnergy - 1) < 0.05, qPrintable("energy ratio " + ratio(outEnergy, inEnergy)));
+        QVERIFY2(out.lastLoud - out.firstLoud <= in.lastLoud - in.firstLoud + rate / 100,
+                 qPrintable(QString("span %1 of %2").arg(out.lastLoud - out.firstLoud).arg(in.lastLoud - in.firstLoud)));
+    }
+
     void recordUntil(std::size_t frames)
     {
         QVERIFY2(QTest::qWaitFor([&] { return m_recorder->frames() >= frames; }, waitMs),

@@ -2,8 +2,7 @@
 
 #include "sources/web/scriptresource.h"
 
-#include <QLocale>
-
+#include <charconv>
 #include <cmath>
 
 namespace PageScripts {
@@ -39,8 +38,11 @@ QString numberText(double number)
 {
     if (!std::isfinite(number))
         number = 0;
-    QString text = QLocale::c().toString(number, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    // Plain positional digits, the fewest that read back exactly: never an exponent.
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed).ptr;
+    QString text = QString::fromLatin1(digits, end - digits);
+    if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
 }

@@ -44,6 +44,9 @@ void ScriptTests::numberText_data()
     QTest::newRow("whole") << 60.0 << "60.0";
     QTest::newRow("fraction") << 37.5 << "37.5";
     QTest::newRow("shortest") << 0.1 << "0.1";
+    QTest::newRow("million") << 1e6 << "1000000.0";
+    QTest::newRow("small") << 1e-4 << "0.0001";
+    QTest::newRow("negative") << -2.5 << "-2.5";
     QTest::newRow("nan") << std::nan("") << "0.0";
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0.0";
 }

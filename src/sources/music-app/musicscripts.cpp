@@ -4,6 +4,7 @@
 #include "sources/music-app/scriptbridge.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace MusicScripts {
@@ -43,8 +44,11 @@ QString seekPosition(double seconds)
 {
     // "inf" would make the script fail silently: an unusable position seeks to the start.
     const double t = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
-    // asprintf ignores the locale: always a period.
-    return QString::asprintf("%.2f", t);
+    // Exactly C's "%.2f" in the C locale: the exact binary value rounds (10.125 gives "10.12", where
+    // Qt's asprintf rounds ties away from zero), and the point is a period whatever the user's locale.
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, t, std::chars_format::fixed, 2).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 QString wholeVolume(double level)

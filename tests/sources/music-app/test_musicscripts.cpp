@@ -41,6 +41,7 @@ void TestMusicScripts::texts_data()
 
     QTest::newRow("seek negative") << command(Command::seek(-3)) << tell("set player position to 0.00");
     QTest::newRow("seek rounds") << command(Command::seek(83.456)) << tell("set player position to 83.46");
+    QTest::newRow("seek tie as C rounds it") << command(Command::seek(10.125)) << tell("set player position to 10.12");
     QTest::newRow("seek nan") << command(Command::seek(nan)) << tell("set player position to 0.00");
     QTest::newRow("seek infinity") << command(Command::seek(std::numeric_limits<double>::infinity()))
                                    << tell("set player position to 0.00");

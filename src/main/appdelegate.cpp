@@ -91,7 +91,7 @@ void AppDelegate::wireCallbacks()
     };
     m_player->onOpenLibrary = [withActive] { withActive([](MusicSource& s) { s.showWindow(); }); };
     m_player->onSwitchSource = [self](SourceKind kind) {
-        if (self)
+        if (self && self->m_active)
             self->switchSource(kind);
     };
 
@@ -119,9 +119,10 @@ void AppDelegate::wireCallbacks()
         withActive([&](MusicSource& s) { s.playTrack(track, playlist); });
     };
     lib.onOpenSite = [self, withActive] {
-        if (self)
+        withActive([&self](MusicSource& s) {
             self->m_drawer->library().hide();
-        withActive([](MusicSource& s) { s.showWindow(); });
+            s.showWindow();
+        });
     };
 }
 

@@ -193,6 +193,28 @@ private slots:
         onTab(LibraryModel::Tab::queue);
     }
 
+    void callbacksDoNothingBeforeASourceIsActive()
+    {
+        // The first source is made while none is active yet; what it sets off must wait.
+        QStringList log, made;
+        bool panelStayed = false;
+        AppDelegate delegate([&](SourceKind kind, PlayerModel& player) {
+            made << kind.rawValue();
+            if (made.size() == 1) {
+                player.lib().setShown(true);
+                player.lib().onOpenSite();
+                panelStayed = player.lib().shown();
+                player.onSwitchSource(SourceKind::spotify);
+                player.onOpenLibrary();
+            }
+            return std::make_unique<FakeSource>(kind, log);
+        });
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(panelStayed);
+        QCOMPARE(made, QStringList {"youtube"});
+        QVERIFY(!log.contains("youtube: showWindow"));
+    }
+
     void menuPicks()
     {
         Harness h;

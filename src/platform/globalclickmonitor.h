@@ -4,7 +4,8 @@
 #include <QPoint>
 #include <memory>
 
-// Tells of mouse-button presses anywhere on the desktop, in other applications too. The plain
+// Tells of mouse-button presses in other applications: presses on this process's own windows
+// (menus, the sign-in window, the tray icon) are left out. The plain
 // monitor never reports: it stands where no display server offers global input.
 class GlobalClickMonitor : public QObject {
     Q_OBJECT

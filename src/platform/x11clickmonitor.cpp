@@ -1,6 +1,7 @@
 #include "platform/globalclickmonitor.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <X11/Xlib.h>
@@ -37,8 +38,13 @@ private:
             }
             XFreeEventData(m_display, &cookie);
         }
-        if (press)
-            emit pressed(QCursor::pos());
+        if (!press)
+            return;
+        // Raw presses come from every window, ours too: a press in our own menu or sign-in
+        // window is not a click in another application.
+        const QPoint pos = QCursor::pos();
+        if (QGuiApplication::topLevelAt(pos) == nullptr)
+            emit pressed(pos);
     }
 
     Display* m_display;

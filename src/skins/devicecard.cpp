@@ -3,6 +3,7 @@
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
 #include "player/playermodel.h"
+#include "skins/discplayer.h"
 #include "skins/skinmenu.h"
 
 #include <QGraphicsSceneContextMenuEvent>
@@ -30,8 +31,10 @@ DeviceCard::~DeviceCard() = default;
 
 Skin DeviceCard::shownSkin(Skin chosen)
 {
-    Q_UNUSED(chosen);
-    return Skin::glass;
+    switch (chosen) {
+    case Skin::disc: return chosen;
+    default: return Skin::glass;
+    }
 }
 
 void DeviceCard::animated(const Motion& motion, const std::function<void()>& change)
@@ -46,6 +49,7 @@ CardItem* DeviceCard::makeView(Skin skin)
 {
     CardItem* view = nullptr;
     switch (shownSkin(skin)) {
+    case Skin::disc: view = new DiscPlayer(m_model, m_running, this); break;
     default: view = new PlayerCard(m_model, m_running, this); break;
     }
     // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.

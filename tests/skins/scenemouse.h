@@ -33,8 +33,14 @@ public:
     ~SoundLog() override { SkinSounds::setCurrent(nullptr); }
     void tick(bool soft) override { m_log.append(soft ? QStringLiteral("soft tick") : QStringLiteral("tick")); }
     void clunk() override { m_log.append(QStringLiteral("clunk")); }
-    void drive(Voice, double) override { m_log.append(QStringLiteral("drive")); }
+    void drive(Voice, double speed) override
+    {
+        m_log.append(QStringLiteral("drive"));
+        speeds.append(speed);
+    }
     void stopDrive() override { m_log.append(QStringLiteral("stop drive")); }
+    // The speed of every drive, in order.
+    QList<double> speeds;
 
 private:
     QStringList& m_log;

@@ -1,7 +1,8 @@
 #include "test_devicecard.h"
+#include "test_disc.h"
 #include "test_keys.h"
 #include "test_maths.h"
 #include "test_primitives.h"
 #include "testmain.h"
 
-WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest, DeviceCardTest)
+WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest, DeviceCardTest, DiscTest)

@@ -45,6 +45,7 @@ QString family(Design design)
     case Design::rounded: return QStringLiteral("Comfortaa");
     case Design::serif: return QStringLiteral("DejaVu Serif");
     case Design::monospaced: return QStringLiteral("DejaVu Sans Mono");
+    case Design::handwriting: return QStringLiteral("Yanone Kaffeesatz");
     }
     return {};
 }
@@ -53,6 +54,8 @@ QFont font(double size, QFont::Weight weight, Design design, bool italic, double
 {
     const QString face = family(design);
     QFont f(face);
+    // Where a face is missing the standard one stands in, then whatever the system offers.
+    f.setFamilies({face, family(Design::standard)});
     f.setPixelSize(std::max(1, int(std::lround(size))));
     f.setWeight(QFont::Weight(nearest(face, weight)));
     f.setItalic(italic);

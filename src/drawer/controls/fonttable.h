@@ -6,7 +6,8 @@
 // The one table of font faces: the system font and its rounded, serif and monospaced designs.
 // The setup script installs every face named here.
 namespace FontTable {
-enum class Design { standard, rounded, serif, monospaced };
+// handwriting: the cassette label's face; one face with Cyrillic, so Russian titles keep its look.
+enum class Design { standard, rounded, serif, monospaced, handwriting };
 
 QString family(Design design);
 // A font of the design at size points (one point is one logical pixel); a weight the face lacks

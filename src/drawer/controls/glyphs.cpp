@@ -192,6 +192,17 @@ QPainterPath chevron(double s, double w, double direction)
     return stroked(polyline({{x, -0.42 * s}, {-x, 0}, {x, 0.42 * s}}), w);
 }
 
+// A solid triangle pointing along direction (+1 right, −1 left) with a bar at its tip.
+QPainterPath barredTriangle(double s, double w, double direction)
+{
+    const double d = direction;
+    QPainterPath p = rounded(QPolygonF({{-0.3 * s * d, -0.36 * s}, {0.2 * s * d, 0}, {-0.3 * s * d, 0.36 * s}}), w);
+    const double bar = 0.12 * s;
+    const double x = d > 0 ? 0.24 * s : -0.24 * s - bar;
+    p.addRoundedRect(QRectF(x, -0.36 * s, bar, 0.72 * s), 0.03 * s, 0.03 * s);
+    return p.simplified();
+}
+
 const QHash<QString, Drawing>& drawings()
 {
     static const QHash<QString, Drawing> table = {
@@ -204,6 +215,15 @@ const QHash<QString, Drawing>& drawings()
              p.addRoundedRect(QRectF(0.1 * s, -0.38 * s, 0.2 * s, 0.76 * s), 0.04 * s, 0.04 * s);
              return p;
          }},
+        {"stop.fill",
+         [](double s, double) {
+             QPainterPath p;
+             p.addRoundedRect(QRectF(-0.34 * s, -0.34 * s, 0.68 * s, 0.68 * s), 0.06 * s, 0.06 * s);
+             return p;
+         }},
+        // A triangle against a bar: to the start or the end of the track.
+        {"backward.end.alt.fill", [](double s, double w) { return barredTriangle(s, w, -1); }},
+        {"forward.end.alt.fill", [](double s, double w) { return barredTriangle(s, w, 1); }},
         {"backward.fill", [](double s, double w) { return twinTriangles(s, w, -1); }},
         {"forward.fill", [](double s, double w) { return twinTriangles(s, w, 1); }},
         {"heart.fill", [](double s, double) { return heartOutline(s); }},

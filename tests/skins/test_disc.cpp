@@ -1,0 +1,306 @@
+#include "test_disc.h"
+
+#include "cardstage.h"
+#include "platform/framedriver.h"
+#include "player/playermodel.h"
+#include "scenemouse.h"
+#include "skinpictures.h"
+#include "skins/discparts.h"
+#include "skins/discplayer.h"
+#include "skins/devicecard.h"
+#include "skins/keys.h"
+#include "skins/spinningdisc.h"
+#include "skinstage.h"
+
+#include <QGraphicsScene>
+#include <QtTest>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double pi = std::numbers::pi;
+
+// A disc player on a playing track (1:23 of 4:03, volume 70) with a cover, in its own scene.
+struct Stage {
+    PlayerModel model;
+    QGraphicsScene scene;
+    DiscPlayer* player;
+    TestClock clock;
+    explicit Stage(bool running = true, const QString& state = QStringLiteral("playing"), int finish = 0)
+    {
+        model.setSkin(Skin::disc, finish);
+        CardStage::stage(model, state);
+        player = new DiscPlayer(model, running);
+        player->setClock([this] { return clock.now; });
+        scene.addItem(player);
+    }
+    // A point on the disc, r from its centre at an angle (radians, clockwise from the right).
+    static QPointF onDisc(double angle, double r = 70)
+    {
+        return DiscPlayer::windowCenter() + QPointF(r * std::cos(angle), r * std::sin(angle));
+    }
+};
+
+// Turns the disc by hand from one angle to another in steps of about 5°, 10 ms apart.
+void turn(Stage& s, SceneMouse& mouse, double from, double to)
+{
+    mouse.press(Stage::onDisc(from));
+    const int steps = std::max(1, int(std::abs(to - from) / (5 * pi / 180)));
+    for (int i = 1; i <= steps; ++i) {
+        s.clock.now += 0.01;
+        mouse.move(Stage::onDisc(from + (to - from) * i / steps));
+    }
+}
+} // namespace
+
+void DiscTest::rendersEveryFinish()
+{
+    for (int finish = 0; finish < 4; ++finish) {
+        Stage s(false, QStringLiteral("playing"), finish);
+        s.player->spin().angle = 30;
+        const QImage image = SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 2);
+        SkinPictures::save(image, QStringLiteral("disc-%1").arg(finish));
+        // The cover prints on the disc: orange-red just right of the label, not the pink placeholder.
+        const QColor print = image.pixelColor(QPointF(DiscPlayer::windowCenter() + QPointF(0, -60)).toPoint() * 2);
+        QVERIFY2(print.red() > print.blue() + 40, qPrintable(print.name()));
+    }
+}
+
+void DiscTest::rendersPausedAndMidScratch()
+{
+    Stage paused(true, QStringLiteral("paused"));
+    QVERIFY(!paused.player->disc().spinning());
+    SkinPictures::save(SkinPictures::render(*paused.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 2),
+                       QStringLiteral("disc-paused"));
+
+    Stage s;
+    s.model.showArt(QImage(), QString()); // the pink print
+    SceneMouse mouse(s.scene);
+    QStringList log;
+    SoundLog sounds(log);
+    turn(s, mouse, 0, pi / 3);
+    // Mid-scratch: the seek arrows show and the disc turns only by hand.
+    QCOMPARE(s.player->display().status(), QStringLiteral("backward.forward"));
+    QVERIFY(!s.player->disc().spinning());
+    QVERIFY(s.model.scrubTime().has_value());
+    SkinPictures::save(SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 2),
+                       QStringLiteral("disc-scratch"));
+    mouse.release(Stage::onDisc(pi / 3));
+    QCOMPARE(s.player->display().status(), QStringLiteral("play.fill"));
+    QVERIFY(s.player->disc().spinning());
+}
+
+void DiscTest::pressAndReleaseSeeksInPlace()
+{
+    Stage s;
+    CommandLog commands(s.model);
+    QStringList log;
+    SoundLog sounds(log);
+    SceneMouse mouse(s.scene);
+    mouse.press(Stage::onDisc(1));
+    QVERIFY(s.model.scrubTime().has_value());
+    mouse.release(Stage::onDisc(1));
+    QCOMPARE(commands.entries, (QStringList {"toggle", "seek 83", "toggle"}));
+    QVERIFY(!log.contains(QStringLiteral("drive")));
+    QCOMPARE(s.player->spin().angle, 0.0);
+    QCOMPARE(s.player->redraw(), 0);
+    QVERIFY(s.model.track().playing);
+}
+
+void DiscTest::scratchSeeksTenSecondsPerTurn_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("quarter clockwise") << 0.0 << pi / 2 << 2.5;
+    QTest::newRow("quarter anticlockwise") << pi / 2 << 0.0 << -2.5;
+    // Across the left side the angle jumps from +π to −π: the short way, a small step.
+    QTest::newRow("across the left side") << 170 * pi / 180 << 190 * pi / 180 << 20.0 / 360 * 10;
+}
+
+void DiscTest::scratchSeeksTenSecondsPerTurn()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, seconds);
+    Stage s;
+    CommandLog commands(s.model);
+    QStringList log;
+    SoundLog sounds(log);
+    SceneMouse mouse(s.scene);
+    turn(s, mouse, from, to);
+    QVERIFY(std::abs(*s.model.scrubTime() - (83 + seconds)) < 1e-6);
+    QVERIFY(std::abs(s.player->spin().angle - seconds * 36) < 1e-6);
+    QVERIFY(s.player->redraw() > 0);
+    mouse.release(Stage::onDisc(to));
+    QCOMPARE(commands.entries.size(), 3);
+    QCOMPARE(commands.entries[1].left(5), QStringLiteral("seek "));
+    QVERIFY(std::abs(commands.entries[1].mid(5).toDouble() - (83 + seconds)) < 1e-3);
+    QCOMPARE(log.first(), QStringLiteral("drive"));
+    QCOMPARE(log.last(), QStringLiteral("stop drive"));
+    QVERIFY(!log.contains(QStringLiteral("tick")));
+}
+
+void DiscTest::scratchWithoutScrubbingStillTurns()
+{
+    Stage s;
+    Track ad = s.model.track();
+    ad.ad = true;
+    s.model.setTrack(ad);
+    CommandLog commands(s.model);
+    QStringList log;
+    SoundLog sounds(log);
+    SceneMouse mouse(s.scene);
+    turn(s, mouse, 0, pi / 2);
+    QVERIFY(!s.model.scrubTime().has_value());
+    QVERIFY(std::abs(s.player->spin().angle - 90) < 1e-6);
+    QVERIFY(log.contains(QStringLiteral("drive")));
+    mouse.release(Stage::onDisc(pi / 2));
+    QVERIFY(commands.entries.isEmpty());
+    QCOMPARE(s.model.track().time, 83.0);
+}
+
+void DiscTest::scratchSpeedFollowsTheHand()
+{
+    Stage s;
+    QStringList log;
+    SoundLog sounds(log);
+    SceneMouse mouse(s.scene);
+    mouse.press(Stage::onDisc(0));
+    s.clock.now += 0.05;
+    mouse.move(Stage::onDisc(0.1)); // 0.1 rad in 50 ms: 2 rad/s
+    mouse.move(Stage::onDisc(0.2)); // the same instant: dt counts as 1 ms
+    mouse.release(Stage::onDisc(0.2));
+    QCOMPARE(sounds.speeds.size(), 2);
+    QVERIFY(std::abs(sounds.speeds[0] - 0.1 / 0.05 / 14) < 1e-9);
+    QVERIFY(std::abs(sounds.speeds[1] - 0.1 / 0.001 / 14) < 1e-9);
+}
+
+void DiscTest::discTurnsWhilePlayingAndRunning()
+{
+    Stage s;
+    SpinningDisc& disc = s.player->disc();
+    QVERIFY(disc.spinning());
+    QVERIFY(disc.turning().subscribed());
+    // One second of frames at 60 Hz turns 150°; the first only notes the time.
+    QCOMPARE(disc.angleAt(100), 0.0);
+    for (int i = 1; i <= 60; ++i)
+        disc.angleAt(100 + i / 60.0);
+    QVERIFY(std::abs(s.player->spin().angle - 150) < 1e-9);
+    // A stall counts 0.1 s.
+    QVERIFY(std::abs(disc.angleAt(106) - 165) < 1e-9);
+    // One render evaluates the timeline once.
+    s.clock.now = 106.5;
+    SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
+    QVERIFY(std::abs(s.player->spin().angle - 180) < 1e-9);
+
+    // Not running: the disc stands, and no frame timer is alive.
+    s.player->setRunning(false);
+    QVERIFY(!disc.spinning());
+    QVERIFY(QTest::qWaitFor([] { return FrameDriver::shared().idle(); }, 1000));
+    const double still = s.player->spin().angle;
+    s.clock.now = 110;
+    SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
+    QCOMPARE(s.player->spin().angle, still);
+
+    // Through the card host: a closed drawer keeps every timer off.
+    PlayerModel model;
+    model.setSkin(Skin::disc, 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    model.staticRender = false;
+    DeviceCard card(model, false);
+    QVERIFY(QTest::qWaitFor([] { return FrameDriver::shared().idle(); }, 1000));
+    card.setRunning(true);
+    QVERIFY(!FrameDriver::shared().idle());
+    card.setRunning(false);
+    QVERIFY(QTest::qWaitFor([] { return FrameDriver::shared().idle(); }, 1000));
+}
+
+void DiscTest::controls()
+{
+    Stage s;
+    CommandLog commands(s.model);
+    QStringList log;
+    SoundLog sounds(log);
+    int toggled = 0;
+    s.model.onToggleList = [&] { ++toggled; };
+    SceneMouse mouse(s.scene);
+    auto centre = [](QGraphicsItem& item) { return item.sceneBoundingRect().center(); };
+
+    mouse.click(DiscPlayer::windowCenter()); // the centre key lies over the disc
+    QCOMPARE(commands.entries, QStringList {"toggle"});
+    QVERIFY(!s.model.scrubTime().has_value());
+    mouse.click(centre(s.player->likeKey()));
+    mouse.click(centre(s.player->previousKey()));
+    mouse.click(centre(s.player->nextKey()));
+    QCOMPARE(commands.entries, (QStringList {"toggle", "like", "previous", "next"}));
+    QCOMPARE(log, (QStringList {"soft tick", "soft tick", "soft tick", "soft tick"}));
+
+    mouse.click(centre(s.player->display()));
+    QCOMPARE(toggled, 1);
+    QCOMPARE(log.size(), 4); // the display clicks silently
+    mouse.click(centre(s.player->listKey()));
+    QCOMPARE(toggled, 2);
+    QCOMPARE(log.size(), 5);
+}
+
+void DiscTest::volumeRoller_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<double>("last");
+    QTest::newRow("up 200 from 80") << 80.0 << -200.0 << 100.0;
+    QTest::newRow("down 50 from 5") << 5.0 << 50.0 << 0.0;
+}
+
+void DiscTest::volumeRoller()
+{
+    QFETCH(double, from);
+    QFETCH(double, dy);
+    QFETCH(double, last);
+    Stage s;
+    Track t = s.model.track();
+    t.volume = from;
+    s.model.setTrack(t);
+    CommandLog commands(s.model);
+    SceneMouse mouse(s.scene);
+    VolumeDial& dial = s.player->volume();
+    const QPointF at = dial.sceneBoundingRect().center();
+    mouse.press(at);
+    const int steps = 20;
+    for (int i = 1; i <= steps; ++i)
+        mouse.move(at + QPointF(0, dy * i / steps));
+    mouse.release(at + QPointF(0, dy));
+    QCOMPARE(commands.entries.size(), steps);
+    double previous = from;
+    for (const QString& entry : commands.entries) {
+        const double v = entry.mid(7).toDouble();
+        QVERIFY(dy < 0 ? v >= previous : v <= previous);
+        QVERIFY(v >= 0 && v <= 100);
+        previous = v;
+    }
+    QCOMPARE(previous, last);
+    // The knurls creep 0.4 per step and jump back every 10.
+    dial.setValue(80);
+    QCOMPARE(dial.knurlShift(), -2.0);
+    dial.setValue(87.5);
+    QVERIFY(std::abs(dial.knurlShift() - 1.0) < 1e-9);
+}
+
+void DiscTest::metre_data()
+{
+    QTest::addColumn<double>("volume");
+    QTest::addColumn<int>("bars");
+    QTest::newRow("9.99") << 9.99 << 0;
+    QTest::newRow("10") << 10.0 << 1;
+    QTest::newRow("89.9") << 89.9 << 4;
+    QTest::newRow("90") << 90.0 << 5;
+    QTest::newRow("100") << 100.0 << 5;
+}
+
+void DiscTest::metre()
+{
+    QFETCH(double, volume);
+    QFETCH(int, bars);
+    QCOMPARE(DiscLCD::litBars(volume), bars);
+}

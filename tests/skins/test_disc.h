@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class DiscTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void rendersEveryFinish();
+    void rendersPausedAndMidScratch();
+    void pressAndReleaseSeeksInPlace();
+    void scratchSeeksTenSecondsPerTurn_data();
+    void scratchSeeksTenSecondsPerTurn();
+    void scratchWithoutScrubbingStillTurns();
+    void scratchSpeedFollowsTheHand();
+    void discTurnsWhilePlayingAndRunning();
+    void controls();
+    void volumeRoller_data();
+    void volumeRoller();
+    void metre_data();
+    void metre();
+};

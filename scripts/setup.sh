@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Wrenfold needs to build, run and test. Safe to run again.
+# Installs the Debian packages Wrenfold needs. Safe to run again.
+#   bash scripts/setup.sh        what building, running and testing need
+#   bash scripts/setup.sh run    only what building and running need (scripts/run.sh)
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-multimedia-dev qt6-svg-dev qt6-tools-dev libqt6opengl6-dev
-  libgl-dev libxi-dev libx11-dev libxcb-shape0-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick trayer xcompmgr
-  pulseaudio pulseaudio-utils sox python3 openssl
+  libgl-dev libxi-dev libx11-dev libxcb-shape0-dev
+  xvfb xauth
   fonts-yanone-kaffeesatz fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa
 )
+test_packages=(
+  libbenchmark-dev xdotool x11-utils imagemagick trayer xcompmgr
+  pulseaudio pulseaudio-utils sox python3 openssl
+)
+
+case ${1:-all} in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

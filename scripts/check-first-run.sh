@@ -42,6 +42,7 @@ fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone --quiet --no-local "$repo" "$root/root/wrenfold"
 
+before=$(du -sm "$root" | cut -f1)
 say "bash scripts/run.sh, as root, with no display"
 start=$(date +%s)
 unshare --mount --propagation private --pid --fork --kill-child bash -c '
@@ -83,12 +84,16 @@ kill -0 "$inside" 2>/dev/null || fail "Wrenfold did not stay up"
 
 out=${shot:-$work/first-run.png}
 import -window root "$out"
-# The tab hugs the right screen edge at mid-height; a bare Xvfb screen is black there.
-read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
-lit=$(convert "$out" -crop "24x$((sh / 2))+$((sw - 24))+$((sh / 4))" -format '%[fx:mean]' info:)
-awk -v m="$lit" 'BEGIN { exit !(m > 0.02) }' || fail "nothing drawn at the right screen edge (mean $lit)"
+# The tab sits on the drawer window's side away from the screen edge, clear of the card;
+# without a compositor the rest of that strip is black.
+read -r dx dy dh < <(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ {
+  split($5, g, /[x+]/); if (g[1] > 300 && g[2] > 400) print g[3], g[4], g[2] }' | head -1)
+[[ -n ${dh:-} ]] || fail "no drawer window"
+lit=$(convert "$out" -crop "40x$dh+$dx+$dy" -format '%[fx:mean]' info:)
+awk -v m="$lit" 'BEGIN { exit !(m > 0.005) }' || fail "no tab in the drawer's outer strip (mean $lit)"
 grep -q 'running as root: the web engine' "$work/run.log" || fail "no note about the sandbox as root"
 if grep -qE 'qt.webenginecontext:|XDG_RUNTIME_DIR not set' "$work/run.log"; then
   fail "start-up chatter in the output"
 fi
+say "disk: $(($(du -sm "$root" | cut -f1) - before)) MB more, $(du -sm "$root/root/wrenfold/build" | cut -f1) MB of it the build"
 say "ok: Wrenfold runs on $display${shot:+, screenshot in $shot}"

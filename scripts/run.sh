@@ -12,9 +12,10 @@ if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} || -n ${QT_QPA_PLATFORM:-} ]]; 
   exec "$app"
 fi
 
-# Xvfb picks a free display number itself and writes it to descriptor 3.
+# Xvfb picks a free display number itself and writes it to descriptor 3. It runs in
+# a session of its own, so Ctrl+C ends the app first and the trap then ends Xvfb.
 numfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" 2>/dev/null &
+setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" 2>/dev/null &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$numfile"' EXIT
 for _ in $(seq 100); do [[ -s $numfile ]] && break; sleep 0.1; done

@@ -29,6 +29,16 @@ QString chosenPlatform(const QProcessEnvironment& env, const QStringList& argume
     return env.value(QStringLiteral("QT_QPA_PLATFORM"));
 }
 
+QtMessageHandler passOn = nullptr;
+
+// The engine repeats the sandbox note in its own words; one line is enough.
+void withoutEngineSandboxNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtInfoMsg && message == QLatin1String("Sandboxing disabled by user."))
+        return;
+    passOn(type, context, message);
+}
+
 QString runtimeDirFor(uid_t uid)
 {
     const passwd* pw = getpwuid(uid);
@@ -85,14 +95,21 @@ StartupEnvironment StartupEnvironment::prepare(const QProcessEnvironment& env, i
         arguments << QString::fromLocal8Bit(argv[i]);
     const uid_t uid = geteuid();
     StartupEnvironment out = decide(env, arguments, uid == 0, runtimeDirFor(uid));
+    bool sandboxOff = false;
     for (const auto& [name, value] : std::as_const(out.variables)) {
         if (name == "XDG_RUNTIME_DIR")
             ::mkdir(value.constData(), 0700);
+        sandboxOff = sandboxOff || name == "QTWEBENGINE_DISABLE_SANDBOX";
         qputenv(name.constData(), value);
     }
     QLoggingCategory::setFilterRules(QString::fromLatin1(quietLoggingRules));
+    // Without a display the app does not start; its one line says why.
+    if (!out.graphical)
+        return out;
     for (const QString& note : std::as_const(out.notes))
         std::fprintf(stderr, "wrenfold: %s\n", qPrintable(note));
+    if (sandboxOff && !passOn)
+        passOn = qInstallMessageHandler(withoutEngineSandboxNote);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs Wrenfold for real under Xvfb with a tray host: the first launch opens the
-# drawer by itself, a second launch exits at once, and the tray menu quits the app.
+# drawer by itself (as root too, with nothing set for the sandbox), a second launch
+# exits at once, and the tray menu quits the app. Without any display it says so and
+# ends instead of aborting.
 # Usage: app_e2e.sh <path to wrenfold> [screenshot.png]
 set -euo pipefail
 
@@ -36,7 +38,12 @@ export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime HOME=$work/hom
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb WRENFOLD_LANG=en
-[[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
+unset QTWEBENGINE_DISABLE_SANDBOX QT_LOGGING_RULES
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" >"$work/nodisplay.log" 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "without a display the app ended with $status, not 1"
+grep -q '^wrenfold: no graphical session: ' "$work/nodisplay.log" || fail "no plain line about the missing display"
 
 "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -53,6 +60,11 @@ for _ in $(seq 150); do
 done
 [[ -n $opened ]] || fail "introShown was never recorded"
 sleep 2.5
+# Root gets one line about the sandbox; nobody gets the engine's start-up chatter.
+if [[ $(id -u) -eq 0 ]]; then
+  grep -q "running as root: the web engine's sandbox is off" "$work/app.log" || fail "no note about the sandbox as root"
+fi
+if grep -E 'qt\.webenginecontext' "$work/app.log"; then fail "start-up chatter"; fi
 
 # A second instance leaves at once with status 0.
 start=$(date +%s)

@@ -1,6 +1,6 @@
 #include "main/startupenv.h"
 
-#include "main/lang.h"
+#include "shared/lang.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -103,9 +103,6 @@ StartupEnvironment StartupEnvironment::prepare(const QProcessEnvironment& env, i
         qputenv(name.constData(), value);
     }
     QLoggingCategory::setFilterRules(QString::fromLatin1(quietLoggingRules));
-    // Without a display the app does not start; its one line says why.
-    if (!out.graphical)
-        return out;
     for (const QString& note : std::as_const(out.notes))
         std::fprintf(stderr, "wrenfold: %s\n", qPrintable(note));
     if (sandboxOff && !passOn)

@@ -3,6 +3,7 @@
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
 #include "player/playermodel.h"
+#include "skins/cassetteplayer.h"
 #include "skins/discplayer.h"
 #include "skins/skinmenu.h"
 
@@ -32,7 +33,8 @@ DeviceCard::~DeviceCard() = default;
 Skin DeviceCard::shownSkin(Skin chosen)
 {
     switch (chosen) {
-    case Skin::disc: return chosen;
+    case Skin::disc:
+    case Skin::cassette: return chosen;
     default: return Skin::glass;
     }
 }
@@ -50,6 +52,7 @@ CardItem* DeviceCard::makeView(Skin skin)
     CardItem* view = nullptr;
     switch (shownSkin(skin)) {
     case Skin::disc: view = new DiscPlayer(m_model, m_running, this); break;
+    case Skin::cassette: view = new CassettePlayer(m_model, m_running, this); break;
     default: view = new PlayerCard(m_model, m_running, this); break;
     }
     // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.

@@ -1,3 +1,4 @@
+#include "test_cassette.h"
 #include "test_devicecard.h"
 #include "test_disc.h"
 #include "test_keys.h"
@@ -5,4 +6,4 @@
 #include "test_primitives.h"
 #include "testmain.h"
 
-WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest, DeviceCardTest, DiscTest)
+WRENFOLD_TEST_MAIN(MathsTest, PrimitivesTest, KeysTest, DeviceCardTest, DiscTest, CassetteTest)

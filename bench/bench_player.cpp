@@ -24,6 +24,7 @@ void artworkLook(benchmark::State& state)
     const QImage cover = sampleCover();
     for (auto _ : state)
         benchmark::DoNotOptimize(Artwork::look(cover));
+    state.SetLabel("goal <= 2 ms");
 }
 BENCHMARK(artworkLook)->Unit(benchmark::kMillisecond);
 

@@ -28,11 +28,54 @@ const std::array<float, 256>& toLinear()
     return table;
 }
 
-int toByte(double linear)
+int srgbByte(double linear)
 {
     const double c = std::clamp(linear, 0.0, 1.0);
     const double s = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
     return std::clamp(int(std::lround(s * 255)), 0, 255);
+}
+
+// srgbByte() through a table: the linear values where each byte starts, found once by bisection
+// on the formula itself, so the answers are the formula's own.
+class ToByte {
+public:
+    ToByte()
+    {
+        for (int b = 1; b < 256; ++b) {
+            double lo = 0, hi = 1;
+            for (int i = 0; i < 64; ++i) {
+                const double mid = (lo + hi) / 2;
+                (srgbByte(mid) >= b ? hi : lo) = mid;
+            }
+            m_start[size_t(b)] = hi;
+        }
+        for (int i = 0; i < guessSteps; ++i)
+            m_guess[size_t(i)] = uchar(srgbByte(double(i) / guessSteps));
+    }
+    int operator()(double linear) const
+    {
+        if (!(linear > 0))
+            return 0;
+        if (linear >= 1)
+            return 255;
+        int b = m_guess[size_t(linear * guessSteps)];
+        while (b < 255 && linear >= m_start[size_t(b + 1)])
+            ++b;
+        while (b > 0 && linear < m_start[size_t(b)])
+            --b;
+        return b;
+    }
+
+private:
+    static constexpr int guessSteps = 4096;
+    std::array<double, 256> m_start {};
+    std::array<uchar, guessSteps> m_guess {};
+};
+
+int toByte(double linear)
+{
+    static const ToByte table;
+    return table(linear);
 }
 
 struct Plane {
@@ -40,27 +83,99 @@ struct Plane {
     int height = 0;
     std::vector<float> rgba; // premultiplied, linear
     float* at(int x, int y) { return &rgba[size_t(y * width + x) * 4]; }
+    const float* at(int x, int y) const { return &rgba[size_t(y * width + x) * 4]; }
 };
+
+// Visits every pixel of an image as premultiplied bytes (r, g, b, a).
+template <class Visit>
+void eachPixel(const QImage& image, Visit visit)
+{
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage src = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            visit(x, y, line[x]);
+    }
+}
+
+// A premultiplied byte pixel in linear light, premultiplied again.
+void linearise(QRgb pixel, float* p)
+{
+    const auto& lin = toLinear();
+    const int alpha = qAlpha(pixel);
+    const int channel[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    if (alpha == 255) {
+        for (int c = 0; c < 3; ++c)
+            p[c] = lin[size_t(channel[c])];
+        p[3] = 1;
+        return;
+    }
+    const float a = alpha / 255.0f;
+    for (int c = 0; c < 3; ++c) {
+        // Un-premultiply to linearise, then premultiply again.
+        const int straight = a > 0 ? std::min(255, int(std::lround(channel[c] / a))) : 0;
+        p[c] = lin[size_t(straight)] * a;
+    }
+    p[3] = a;
+}
 
 Plane linearPlane(const QImage& image)
 {
-    const QImage src = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    Plane plane {src.width(), src.height(), std::vector<float>(size_t(src.width()) * src.height() * 4)};
-    const auto& lin = toLinear();
-    for (int y = 0; y < src.height(); ++y) {
-        const uchar* line = src.constScanLine(y);
-        for (int x = 0; x < src.width(); ++x) {
-            float* p = plane.at(x, y);
-            const float a = line[x * 4 + 3] / 255.0f;
-            for (int c = 0; c < 3; ++c) {
-                // Un-premultiply to linearise, then premultiply again.
-                const int straight = a > 0 ? std::min(255, int(std::lround(line[x * 4 + c] / a))) : 0;
-                p[c] = lin[straight] * a;
-            }
-            p[3] = a;
+    Plane plane {image.width(), image.height(), std::vector<float>(size_t(image.width()) * image.height() * 4)};
+    eachPixel(image, [&](int x, int y, QRgb pixel) { linearise(pixel, plane.at(x, y)); });
+    return plane;
+}
+
+// Every second pixel each way, as the mean of its 2 × 2 block (even sides only).
+Plane halved(const Plane& plane)
+{
+    Plane out {plane.width / 2, plane.height / 2, {}};
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const float* a = plane.at(2 * x, 2 * y);
+            const float* b = plane.at(2 * x, 2 * y + 1);
+            float* o = out.at(x, y);
+            for (int c = 0; c < 4; ++c)
+                o[c] = (a[c] + a[c + 4] + b[c] + b[c + 4]) * 0.25f;
+        }
+    return out;
+}
+
+// Back to twice the size, bilinear, the edge pixels extended.
+Plane doubled(const Plane& plane)
+{
+    Plane out {plane.width * 2, plane.height * 2, {}};
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    // Output pixel i sits at i / 2 - 1 / 4 in the source: weights 1/4 and 3/4.
+    auto taps = [](int i, int n, int& lo, int& hi, float& f) {
+        const int half = i / 2;
+        if (i % 2 == 0) {
+            lo = std::max(half - 1, 0);
+            hi = half;
+            f = 0.75f;
+        } else {
+            lo = half;
+            hi = std::min(half + 1, n - 1);
+            f = 0.25f;
+        }
+    };
+    for (int y = 0; y < out.height; ++y) {
+        int y0, y1;
+        float fy;
+        taps(y, plane.height, y0, y1, fy);
+        for (int x = 0; x < out.width; ++x) {
+            int x0, x1;
+            float fx;
+            taps(x, plane.width, x0, x1, fx);
+            const float *a = plane.at(x0, y0), *b = plane.at(x1, y0), *c = plane.at(x0, y1), *d = plane.at(x1, y1);
+            float* o = out.at(x, y);
+            for (int k = 0; k < 4; ++k)
+                o[k] = (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + d[k] * fx) * fy;
         }
     }
-    return plane;
+    return out;
 }
 
 std::vector<float> gaussianKernel(double sigma)
@@ -78,30 +193,45 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// Separable blur with the edge pixels extended without end.
+// Separable blur with the edge pixels extended without end. The clamping happens once per
+// line (a padded copy), so the inner loops run over plain arrays and vectorise.
 void blurClamped(Plane& plane, double sigma)
 {
     const std::vector<float> kernel = gaussianKernel(sigma);
     const int reach = int(kernel.size() / 2);
-    Plane tmp = plane;
-    for (int pass = 0; pass < 2; ++pass) {
-        Plane& from = pass == 0 ? plane : tmp;
-        Plane& to = pass == 0 ? tmp : plane;
-        for (int y = 0; y < plane.height; ++y) {
-            for (int x = 0; x < plane.width; ++x) {
-                float acc[4] = {0, 0, 0, 0};
-                for (int k = -reach; k <= reach; ++k) {
-                    const int sx = pass == 0 ? std::clamp(x + k, 0, plane.width - 1) : x;
-                    const int sy = pass == 0 ? y : std::clamp(y + k, 0, plane.height - 1);
-                    const float* p = from.at(sx, sy);
-                    const float w = kernel[size_t(k + reach)];
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += p[c] * w;
-                }
-                std::copy(acc, acc + 4, to.at(x, y));
-            }
+    const int w = plane.width;
+    const int h = plane.height;
+    const size_t row = size_t(w) * 4;
+
+    // Along rows.
+    std::vector<float> padded(size_t(w + 2 * reach) * 4);
+    std::vector<float> acc(row);
+    for (int y = 0; y < h; ++y) {
+        float* line = plane.at(0, y);
+        for (int x = -reach; x < w + reach; ++x)
+            std::copy_n(line + size_t(std::clamp(x, 0, w - 1)) * 4, 4, &padded[size_t(x + reach) * 4]);
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (int k = 0; k <= 2 * reach; ++k) {
+            const float weight = kernel[size_t(k)];
+            const float* from = &padded[size_t(k) * 4];
+            for (size_t i = 0; i < row; ++i)
+                acc[i] += from[i] * weight;
+        }
+        std::copy(acc.begin(), acc.end(), line);
+    }
+
+    // Along columns: whole rows at a time.
+    std::vector<float> out(plane.rgba.size());
+    for (int y = 0; y < h; ++y) {
+        float* to = &out[size_t(y) * row];
+        for (int k = -reach; k <= reach; ++k) {
+            const float weight = kernel[size_t(k + reach)];
+            const float* from = plane.at(0, std::clamp(y + k, 0, h - 1));
+            for (size_t i = 0; i < row; ++i)
+                to[i] += from[i] * weight;
         }
     }
+    plane.rgba.swap(out);
 }
 
 QImage backdropFrom(const QImage& cover)
@@ -110,12 +240,14 @@ QImage backdropFrom(const QImage& cover)
                                        Qt::SmoothTransformation);
     if (scaled.isNull())
         return {};
-    Plane plane = linearPlane(scaled);
-    blurClamped(plane, blurRadius);
+    // So heavy a blur loses nothing at half the size: blur there with half the deviation.
+    Plane small = halved(linearPlane(scaled));
+    blurClamped(small, blurRadius / 2);
+    const Plane plane = doubled(small);
 
-    QImage out(backdropSide, backdropSide, QImage::Format_RGBA8888_Premultiplied);
+    QImage out(backdropSide, backdropSide, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < backdropSide; ++y) {
-        uchar* line = out.scanLine(y);
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < backdropSide; ++x) {
             const float* p = plane.at(x, y);
             const double a = p[3];
@@ -123,24 +255,40 @@ QImage backdropFrom(const QImage& cover)
             for (int c = 0; c < 3; ++c)
                 rgb[c] = a > 0 ? p[c] / a : 0;
             const double luma = 0.2125 * rgb[0] + 0.7154 * rgb[1] + 0.0721 * rgb[2];
+            int byte[3];
             for (int c = 0; c < 3; ++c) {
                 const double v = luma + saturation * (rgb[c] - luma) + brightness;
-                line[x * 4 + c] = uchar(std::lround(toByte(v) * a));
+                byte[c] = int(std::lround(toByte(v) * a));
             }
-            line[x * 4 + 3] = uchar(std::lround(std::clamp(a, 0.0, 1.0) * 255));
+            line[x] = qRgba(byte[0], byte[1], byte[2], int(std::lround(std::clamp(a, 0.0, 1.0) * 255)));
         }
     }
-    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
 }
 
+// The mean colour in linear light. Opaque pixels are counted per byte value and converted
+// once per value; the rest go one by one.
 QColor averageColour(const QImage& cover)
 {
-    const Plane plane = linearPlane(cover);
-    double sum[4] = {0, 0, 0, 0};
-    const size_t pixels = size_t(plane.width) * plane.height;
-    for (size_t i = 0; i < pixels; ++i)
-        for (int c = 0; c < 4; ++c)
-            sum[c] += plane.rgba[i * 4 + c];
+    std::array<std::array<quint64, 256>, 3> counts {};
+    double sum[3] = {0, 0, 0};
+    eachPixel(cover, [&](int, int, QRgb pixel) {
+        if (qAlpha(pixel) == 255) {
+            ++counts[0][size_t(qRed(pixel))];
+            ++counts[1][size_t(qGreen(pixel))];
+            ++counts[2][size_t(qBlue(pixel))];
+            return;
+        }
+        float p[4];
+        linearise(pixel, p);
+        for (int c = 0; c < 3; ++c)
+            sum[c] += p[c];
+    });
+    const auto& lin = toLinear();
+    for (int c = 0; c < 3; ++c)
+        for (size_t v = 0; v < 256; ++v)
+            sum[c] += double(counts[size_t(c)][v]) * lin[v];
+    const double pixels = double(cover.width()) * cover.height();
     // The averaged alpha is ignored: the premultiplied bytes are read as the colour.
     return QColor(toByte(sum[0] / pixels), toByte(sum[1] / pixels), toByte(sum[2] / pixels));
 }

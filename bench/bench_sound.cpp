@@ -13,20 +13,22 @@ void reportRealTime(benchmark::State& state, double audioSeconds)
 {
     state.counters["realtime"] =
         benchmark::Counter(audioSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("goal >= 500x realtime");
 }
 
-void oneShot(benchmark::State& state, double seconds, double gain, double (*recipe)(double))
+// The one-shot buffers as the player renders them.
+void oneShot(benchmark::State& state, std::size_t frames, double gain, bool clunk)
 {
     for (auto _ : state) {
-        auto samples = SFX::sampled(seconds, [&](double t) { return recipe(t) * gain; });
+        auto samples = clunk ? SFX::clunkSamples(frames, gain) : SFX::tickSamples(frames, gain);
         benchmark::DoNotOptimize(samples.data());
     }
-    reportRealTime(state, seconds);
+    reportRealTime(state, double(frames) / SFX::rate);
 }
 
-void BM_Tick(benchmark::State& state) { oneShot(state, 2646 / SFX::rate, 1.0, &SFX::revolverTick); }
-void BM_SoftTick(benchmark::State& state) { oneShot(state, 1323 / SFX::rate, 0.35, &SFX::revolverTick); }
-void BM_Clunk(benchmark::State& state) { oneShot(state, 6174 / SFX::rate, 1.0, &SFX::keyClunk); }
+void BM_Tick(benchmark::State& state) { oneShot(state, 2646, 1.0, false); }
+void BM_SoftTick(benchmark::State& state) { oneShot(state, 1323, 0.35, false); }
+void BM_Clunk(benchmark::State& state) { oneShot(state, 6174, 1.0, true); }
 
 void BM_AllOneShots(benchmark::State& state)
 {

@@ -1,11 +1,20 @@
 #include "sound/livevoice.h"
 
+#include "sound/phasor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 constexpr double twoPi = 2 * std::numbers::pi;
+}
+
+LiveVoice::LiveVoice(double rate)
+    : m_rate(rate)
+    , m_humSin(std::sin(twoPi * 118 / rate))
+    , m_humCos(std::cos(twoPi * 118 / rate))
+{
 }
 
 float LiveVoice::next(Voice voice, double magnitude, double direction)
@@ -35,24 +44,40 @@ double LiveVoice::scratch(double w, double direction)
 {
     // Band-passed noise (Q 3.2, 0 dB peak) over a low sawtooth.
     const double omega = twoPi * (260 + 2600 * m_s) / m_rate;
-    const double alpha = std::sin(omega) / 6.4;
+    double sinOmega, cosOmega;
+    Synth::sinCos(omega, sinOmega, cosOmega);
+    const double alpha = sinOmega / 6.4;
     const double a0 = 1 + alpha;
-    const double y = (alpha * w - alpha * m_x2 + 2 * std::cos(omega) * m_y1 - (1 - alpha) * m_y2) / a0;
+    const double y = (alpha * w - alpha * m_x2 + 2 * cosOmega * m_y1 - (1 - alpha) * m_y2) / a0;
     m_x2 = m_x1;
     m_x1 = w;
     m_y2 = m_y1;
     m_y1 = y;
     m_p += direction * (70 + 520 * m_s) / m_rate;
+    m_resync = 0; // the tape's phasors no longer follow m_p
     const double saw = 2 * (m_p - std::floor(m_p)) - 1;
     return 0.22 * saw + 2.4 * y;
 }
 
 double LiveVoice::tape(double w)
 {
-    // A whine with its octave, a mains hum and hiss.
-    m_p += (380 + 2200 * m_s) / m_rate;
+    // A whine with its octave, a mains hum and hiss. The phases keep their running sums; the
+    // phasors turn with them and take their angles afresh now and then, so they never drift.
+    const double step = (380 + 2200 * m_s) / m_rate;
+    m_p += step;
     m_q += 118 / m_rate;
     m_m += (w - m_m) * 0.6;
-    return 0.35 * std::sin(twoPi * m_p) + 0.12 * std::sin(2 * twoPi * m_p) + 0.25 * (w - m_m)
-        + 0.12 * std::sin(twoPi * m_q);
+    if (m_resync == 0) {
+        m_whine.set(twoPi * m_p);
+        m_hum.set(twoPi * m_q);
+        m_resync = resyncEvery;
+    } else {
+        double s, c;
+        Synth::sinCos(twoPi * step, s, c);
+        m_whine.turn(s, c);
+        m_hum.turn(m_humSin, m_humCos);
+    }
+    --m_resync;
+    const double whine = m_whine.sin();
+    return 0.35 * whine + 0.12 * 2 * whine * m_whine.cos() + 0.25 * (w - m_m) + 0.12 * m_hum.sin();
 }

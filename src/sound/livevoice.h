@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/phasor.h"
 #include "sound/voice.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 // callback and the offline renderer so both sound exactly alike.
 class LiveVoice {
 public:
-    explicit LiveVoice(double rate) : m_rate(rate) {}
+    explicit LiveVoice(double rate);
 
     // The next sample for a speed magnitude in 0 … 1 and a direction of ±1.
     float next(Voice voice, double magnitude, double direction);
@@ -26,4 +27,9 @@ private:
     double m_p = 0; // tone phase
     double m_q = 0; // hum phase
     double m_m = 0; // noise smoother
+    Synth::Phasor m_whine; // at 2π m_p
+    Synth::Phasor m_hum;   // at 2π m_q
+    double m_humSin, m_humCos; // the hum's step
+    int m_resync = 0;          // samples until the phasors take their angles afresh
+    static constexpr int resyncEvery = 1024;
 };

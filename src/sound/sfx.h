@@ -39,6 +39,10 @@ public:
     // Recipes of the one-shot sounds, as functions of time in seconds.
     static double revolverTick(double t);
     static double keyClunk(double t);
+    // The same recipes rendered sample after sample at `rate`, times gain, clamped to -1 … 1;
+    // the one-shot buffers are made this way.
+    static std::vector<float> tickSamples(std::size_t frames, double gain);
+    static std::vector<float> clunkSamples(std::size_t frames, double gain);
 
     // Offline rendering for the promo exporter; no audio device needed.
     template <class F>

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "sound/drive.h"
+#include "sound/livevoice.h"
 #include "sound/livesource.h"
 #include "sound/mixdevice.h"
 #include "shared/noise.h"
@@ -12,7 +13,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 
 namespace {
 // Samples are 32-bit floats; the reference values were computed in double
@@ -91,6 +95,28 @@ private slots:
         compareSample(sounds.clunk[800], SFX::keyClunk(800 / 44100.0));
     }
 
+    // The buffers come from oscillators turned sample by sample; every sample stays within
+    // 1e-6 of the recipe evaluated at its own time.
+    void buffersFollowTheRecipesClosely()
+    {
+        const OneShots sounds = OneShots::render();
+        const struct {
+            const std::vector<float>* samples;
+            double gain;
+            double (*recipe)(double);
+        } cases[] = {{&sounds.tick, 1.0, &SFX::revolverTick},
+                     {&sounds.soft, 0.35, &SFX::revolverTick},
+                     {&sounds.clunk, 1.0, &SFX::keyClunk}};
+        for (const auto& c : cases) {
+            double worst = 0;
+            for (std::size_t i = 0; i < c.samples->size(); ++i) {
+                const double expected = std::clamp(c.recipe(double(i) / 44100) * c.gain, -1.0, 1.0);
+                worst = std::max(worst, std::abs((*c.samples)[i] - expected));
+            }
+            QVERIFY2(worst <= 1e-6, qPrintable(QString::number(worst)));
+        }
+    }
+
     void sampledCounts_data()
     {
         QTest::addColumn<double>("seconds");
@@ -160,6 +186,64 @@ private slots:
         const std::size_t frames[] = {0, 1, 2, 100, 511, 512, 1000, 1535};
         for (std::size_t i = 0; i < expected.size(); ++i)
             compareSample(out[frames[i]], expected[i]);
+    }
+
+    // Long runs with changing speeds and voices, against the formulas evaluated directly
+    // (sin of each running phase): the cheap oscillators must not drift away.
+    void longRunsFollowTheFormulas_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::newRow("44.1 kHz") << 44100.0;
+        QTest::newRow("8 kHz, steps too large for the series") << 8000.0;
+    }
+    void longRunsFollowTheFormulas()
+    {
+        QFETCH(double, rate);
+        struct Reference {
+            double rate, s = 0, g = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0, p = 0, q = 0, m = 0;
+            std::int32_t n = 22222;
+            double next(Voice voice, double magnitude, double direction)
+            {
+                const double twoPi = 2 * std::numbers::pi;
+                const double target = magnitude > 0.02 ? std::min(magnitude + 0.25, 1.0) : 0.0;
+                s += (magnitude - s) * 0.004;
+                g += (target - g) * 0.003;
+                n = std::int32_t(std::uint32_t(n) * 1664525u + 1013904223u);
+                const double w = n / 2147483647.0;
+                double o = 0;
+                if (voice == Voice::scratch) {
+                    const double omega = twoPi * (260 + 2600 * s) / rate;
+                    const double alpha = std::sin(omega) / 6.4;
+                    const double y = (alpha * w - alpha * x2 + 2 * std::cos(omega) * y1 - (1 - alpha) * y2) / (1 + alpha);
+                    x2 = x1;
+                    x1 = w;
+                    y2 = y1;
+                    y1 = y;
+                    p += direction * (70 + 520 * s) / rate;
+                    o = 0.22 * (2 * (p - std::floor(p)) - 1) + 2.4 * y;
+                } else if (voice == Voice::tape) {
+                    p += (380 + 2200 * s) / rate;
+                    q += 118 / rate;
+                    m += (w - m) * 0.6;
+                    o = 0.35 * std::sin(twoPi * p) + 0.12 * std::sin(2 * twoPi * p) + 0.25 * (w - m)
+                        + 0.12 * std::sin(twoPi * q);
+                }
+                return std::clamp(o * g * 0.6, -1.0, 1.0);
+            }
+        } reference {rate};
+        LiveVoice voice(rate);
+        double worst = 0;
+        const int frames = int(rate * 20);
+        for (int i = 0; i < frames; ++i) {
+            // A gesture that speeds up, stops, reverses, and swaps the voice every few seconds.
+            const double speed = std::sin(i / (rate / 2)) * ((i / int(rate * 1.5)) % 3 == 2 ? 0 : 1);
+            const Voice which = (i / int(rate * 2.3)) % 2 ? Voice::scratch : Voice::tape;
+            const double magnitude = std::abs(speed);
+            const double direction = speed >= 0 ? 1.0 : -1.0;
+            const double expected = reference.next(which, magnitude, direction);
+            worst = std::max(worst, std::abs(voice.next(which, magnitude, direction) - expected));
+        }
+        QVERIFY2(worst <= 1e-6, qPrintable(QString::number(worst)));
     }
 
     void tapeIgnoresDirection()

@@ -1,16 +1,21 @@
-// One spring tick with its apply(), and one full repaint of the drawer content, at scale 1 and
-// 1.4 — against the 8.3 ms of a 120 Hz frame.
+// The drawer's figures against their goals: one frame (a spring tick and a full repaint of the
+// drawer content), one poll with the drawer open, and a second of playback with it open.
 #include "drawer/drawercontroller.h"
 #include "drawer/drawermodel.h"
 #include "drawer/views/drawerroot.h"
 #include "platform/globalclickmonitor.h"
 #include "player/playermodel.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsScene>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 QImage cover()
@@ -24,7 +29,7 @@ QImage cover()
     return image;
 }
 
-void stagePlaying(PlayerModel& player)
+Track playingTrack()
 {
     Track track;
     track.title = QStringLiteral("A long title that scrolls in the marquee of the card");
@@ -33,9 +38,36 @@ void stagePlaying(PlayerModel& player)
     track.playing = true;
     track.time = 60;
     track.duration = 240;
+    track.loggedIn = true;
+    return track;
+}
+
+void stagePlaying(PlayerModel& player)
+{
+    const Track track = playingTrack();
     player.setPageReady(true);
     player.setTrack(track);
     player.showArt(cover(), track.artURL);
+}
+
+// Runs the event loop for a while: a new cover's cross-fades end, as they would on screen.
+void settleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double processSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void goal(benchmark::State& state, const char* text)
+{
+    state.SetLabel(text);
 }
 
 void springTick(benchmark::State& state)
@@ -54,21 +86,28 @@ void springTick(benchmark::State& state)
     }
 }
 
-void repaint(benchmark::State& state)
-{
+// The drawer content of a playing track in a scene of its own, rendered whole at a pixel density.
+struct Stage {
     PlayerModel player;
-    stagePlaying(player);
     DrawerModel drawer;
-    drawer.setOpen(true);
-    drawer.setScale(state.range(0) / 10.0);
     QGraphicsScene scene;
-    auto* root = new DrawerRoot(player, drawer);
-    scene.addItem(root);
-    const QRectF source = root->boundingRect();
-    const int ratio = state.range(1);
-    QImage image(source.size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    for (auto _ : state) {
+    DrawerRoot* root;
+    QImage image;
+
+    Stage(double scale, int ratio)
+    {
+        stagePlaying(player);
+        drawer.setOpen(true);
+        drawer.setScale(scale);
+        root = new DrawerRoot(player, drawer);
+        scene.addItem(root);
+        image = QImage(root->boundingRect().size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        settleFor(1000);
+    }
+    void render()
+    {
+        const QRectF source = root->boundingRect();
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -76,9 +115,106 @@ void repaint(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+};
+
+void repaint(benchmark::State& state)
+{
+    Stage stage(state.range(0) / 10.0, int(state.range(1)));
+    for (auto _ : state)
+        stage.render();
+}
+
+// The issue's frame: a spring tick, then the whole drawer content repainted.
+void frame(benchmark::State& state)
+{
+    PlayerModel player;
+    DrawerController drawer(player, std::make_unique<GlobalClickMonitor>());
+    const double scale = state.range(0) / 10.0;
+    drawer.setScale(scale);
+    Stage stage(scale, int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!drawer.animating())
+            drawer.isOpen() ? drawer.close() : drawer.open();
+        QThread::usleep(8333);
+        state.ResumeTiming();
+        drawer.tick();
+        stage.render();
+    }
+    goal(state, state.range(1) == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
+}
+
+// An open drawer on its (offscreen) panel, settled, with a playing track.
+struct OpenDrawer {
+    PlayerModel player;
+    DrawerController drawer {player, std::make_unique<GlobalClickMonitor>()};
+
+    OpenDrawer()
+    {
+        drawer.setScale(1.4);
+        stagePlaying(player);
+        drawer.open();
+        while (drawer.animating()) {
+            QThread::usleep(8000);
+            drawer.tick();
+        }
+        settleFor(1000);
+    }
+    static void settle()
+    {
+        // Two turns: the scene's change notice is queued, then the view's paint request.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+// What one poll costs the main thread while the drawer shows: the reply parsed and applied,
+// then the panel repainted. Only the time moves, as in steady playback.
+void pollWithDrawerOpen(benchmark::State& state)
+{
+    OpenDrawer open;
+    Track track = playingTrack();
+    for (auto _ : state) {
+        track.time += 1;
+        const QString reply = QStringLiteral(
+            R"({"title":"%1","artist":"Artist","album":"","art":"https://covers.example/a","playing":true,)"
+            R"("time":%2,"dur":240,"logged":true,"like":"INDIFFERENT","vol":100,"ad":false,"vid":"x"})")
+                                  .arg(track.title)
+                                  .arg(track.time);
+        const std::optional<Track> parsed = Track::parse(reply);
+        if (parsed && *parsed != open.player.track())
+            open.player.setTrack(*parsed);
+        OpenDrawer::settle();
+    }
+    goal(state, "goal <= 0.5 ms");
+}
+
+// A second of playback with the drawer open: the poll, the equaliser, the marquee, all on the
+// main thread's clock. Reports the share of one core the process used.
+void playingSecond(benchmark::State& state)
+{
+    OpenDrawer open;
+    Track track = playingTrack();
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = processSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        track.time += 1;
+        open.player.setTrack(track);
+        settleFor(1000);
+        cpu += processSeconds() - cpu0;
+        wall += clock.nsecsElapsed() * 1e-9;
+    }
+    state.counters["core%"] = 100 * cpu / wall;
+    goal(state, "goal <= 3 % of a core for the whole app (this is the main process only)");
 }
 } // namespace
 
 // Arguments: the scale in tenths, and for the repaint the device pixel ratio.
 BENCHMARK(springTick)->Arg(10)->Arg(14)->Iterations(240)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaint)->Args({10, 1})->Args({10, 2})->Args({14, 1})->Args({14, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(frame)->Args({14, 1})->Args({14, 2})->Iterations(240)->Unit(benchmark::kMillisecond);
+BENCHMARK(pollWithDrawerOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(playingSecond)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -73,7 +73,8 @@ QGraphicsView* makeHost(QGraphicsScene* scene, QWidget* panel)
     host->setStyleSheet(QStringLiteral("background: transparent"));
     host->viewport()->setAutoFillBackground(false);
     host->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    host->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Items report exact bounds: a poll that moves the time repaints the time, not the card.
+    host->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     return host;
 }
 } // namespace

@@ -1,12 +1,15 @@
 #include "test_controller.h"
 
 #include "drawer/drawercontroller.h"
+#include "drawer/card/playercard.h"
+#include "drawer/controls/scrubber.h"
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/gripview.h"
 #include "drawer/views/cardplace.h"
 #include "drawer/views/drawerroot.h"
 #include "drawer/views/resizehandle.h"
+#include "drawer/views/tabhandle.h"
 #include "fetched.h"
 #include "library/panel/librarycontroller.h"
 #include "platform/globalclickmonitor.h"
@@ -14,6 +17,7 @@
 #include "player/playermodel.h"
 
 #include <QGraphicsView>
+#include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -353,4 +357,59 @@ void ControllerTest::bodyDragSlidesAndResizeClamps()
     QCOMPARE(f.drawer.geometry().cardSize, QSizeF(437, 742));
     release(port, grip + QPoint(-900, 900));
     QCOMPARE(Settings::number(QStringLiteral("scale"), 0), 1.4);
+}
+
+namespace {
+// Collects what a widget repaints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+} // namespace
+
+void ControllerTest::pollRepaintsOnlyWhatChanged()
+{
+    Fixture f;
+    Track track;
+    track.title = QStringLiteral("Midnight City");
+    track.artist = QStringLiteral("M83");
+    track.artURL = QStringLiteral("https://covers.example/a");
+    track.playing = true;
+    track.time = 83;
+    track.duration = 243;
+    track.loggedIn = true;
+    f.player.setPageReady(true);
+    f.player.setTrack(track);
+    QVERIFY(f.openFully());
+    auto* view = f.drawer.panel().findChild<QGraphicsView*>();
+    QVERIFY(view);
+    QTest::qWait(1000); // the new cover's cross-fades end
+    PaintLog log(view->viewport());
+    // The tab's equaliser moves on its own while a track plays.
+    QGraphicsItem& tab = f.drawer.root().tab();
+    const QRegion moving = view->mapFromScene(tab.mapRectToScene(tab.boundingRect() | tab.childrenBoundingRect()))
+                               .boundingRect()
+                               .adjusted(-3, -3, 3, 3);
+
+    // The same reply again: nothing to repaint.
+    f.player.setTrack(track);
+    QTest::qWait(100);
+    QVERIFY((log.painted - moving).isEmpty());
+
+    // Only the time moved: the labels and the bar, nothing else of the card.
+    track.time = 84;
+    f.player.setTrack(track);
+    QVERIFY(QTest::qWaitFor([&] { return !(log.painted - moving).isEmpty(); }, 1000));
+    auto& card = static_cast<PlayerCard&>(f.drawer.root().card());
+    const QRect scrubber = view->mapFromScene(card.scrubber().sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
+    const QRect painted = (log.painted - moving).boundingRect();
+    QVERIFY2(scrubber.contains(painted),
+             qPrintable(QStringLiteral("%1 outside %2").arg(QDebug::toString(painted), QDebug::toString(scrubber))));
 }

@@ -24,4 +24,5 @@ private slots:
     void tabMoveStoresFraction();
     void hoverFollowsGrip();
     void bodyDragSlidesAndResizeClamps();
+    void pollRepaintsOnlyWhatChanged();
 };

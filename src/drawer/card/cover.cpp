@@ -50,7 +50,12 @@ void Cover::refresh()
     const bool animate = !m_model.staticRender;
     m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.art()), animate);
     m_pause.set(paused() ? 1 : 0, animate);
-    update();
+    // What the picture shows of the track: the rest of a poll (the time) does not repaint it.
+    const Look look {placeholderSymbol(), m_model.track().ad};
+    if (look != m_look) {
+        m_look = look;
+        update();
+    }
 }
 
 QRectF Cover::boundingRect() const
@@ -58,31 +63,43 @@ QRectF Cover::boundingRect() const
     return QRectF(0, 0, m_side, m_side).adjusted(-40, -40, 40, 50); // room for the shadow
 }
 
+// At rest, one cached picture per cover, tint and look; the pause spring and cross-fades draw live.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_pause.animating() || m_fade.progress() < 1) {
+        paintLayer(*painter);
+        return;
+    }
+    const LayerCache::Key key = LayerCache::key(m_model.art().cacheKey(), quint64(m_model.tint().rgba64()),
+                                                m_pause.value(), placeholderSymbol(), m_model.track().ad, m_side);
+    m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
+}
+
+void Cover::paintLayer(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, m_side, m_side);
     // The two shadows cross-fade with the paused look; each is blurred once and kept.
     const double p = std::clamp(m_pause.value(), 0.0, 1.0);
-    Shadow::draw(*painter, square, corner, QColor::fromRgbF(0, 0, 0, 0.5 * (1 - p)), 22, QPointF(0, 14));
-    Shadow::draw(*painter, square, corner, QColor::fromRgbF(0, 0, 0, 0.3 * p), 10, QPointF(0, 5));
+    Shadow::draw(painter, square, corner, QColor::fromRgbF(0, 0, 0, 0.5 * (1 - p)), 22, QPointF(0, 14));
+    Shadow::draw(painter, square, corner, QColor::fromRgbF(0, 0, 0, 0.3 * p), 10, QPointF(0, 5));
 
-    painter->save();
+    painter.save();
     QPainterPath clip;
     clip.addRoundedRect(square, corner, corner);
-    painter->setClipPath(clip, Qt::IntersectClip);
-    paintPlaceholder(*painter);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    paintPlaceholder(painter);
     const double fade = m_fade.progress();
     if (fade < 1)
-        paintPicture(*painter, m_fade.previous(), 1 - fade);
-    paintPicture(*painter, m_model.art(), fade);
-    painter->restore();
+        paintPicture(painter, m_fade.previous(), 1 - fade);
+    paintPicture(painter, m_model.art(), fade);
+    painter.restore();
 
-    painter->setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
     if (m_model.track().ad)
-        paintBadge(*painter);
+        paintBadge(painter);
 }
 
 // Aspect fill of the square.

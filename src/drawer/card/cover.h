@@ -2,6 +2,7 @@
 
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/imagefade.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
 
@@ -24,6 +25,7 @@ public:
 
 private:
     void refresh();
+    void paintLayer(QPainter& painter) const;
     void paintPicture(QPainter& painter, const QImage& image, double opacity) const;
     void paintPlaceholder(QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
@@ -32,4 +34,11 @@ private:
     double m_side;
     ImageFade m_fade;
     AnimatedValue m_pause; // 0 playing or empty, 1 paused
+    struct Look {
+        QString symbol;
+        bool ad = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look m_look;
+    LayerCache m_layer;
 };

@@ -15,14 +15,19 @@ PlayKey::PlayKey(QGraphicsItem* parent)
 
 void PlayKey::setPlaying(bool playing)
 {
+    if (playing == m_playing)
+        return;
     m_playing = playing;
     update();
 }
 
 void PlayKey::setGlow(const QColor& tint)
 {
-    m_glow = tint.toRgb();
-    m_glow.setAlphaF(0.7 * m_glow.alphaF());
+    QColor glow = tint.toRgb();
+    glow.setAlphaF(0.7 * glow.alphaF());
+    if (glow == m_glow)
+        return;
+    m_glow = glow;
     update();
 }
 

@@ -4,6 +4,7 @@
 #include "drawer/card/keys.h"
 #include "drawer/controls/backdrop.h"
 #include "drawer/controls/iconbutton.h"
+#include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/shadow.h"
@@ -46,15 +47,23 @@ public:
     QRectF boundingRect() const override { return cardRect; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
-        painter->setRenderHint(QPainter::Antialiasing);
+        m_layer.paint(*painter, cardRect, LayerCache::key(0), [](QPainter& p) { draw(p); });
+    }
+
+private:
+    static void draw(QPainter& painter)
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient rim(cardRect.topLeft(), cardRect.bottomLeft());
         rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.24));
         rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05));
-        painter->setPen(QPen(QBrush(rim), 1));
-        painter->setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QBrush(rim), 1));
+        painter.setBrush(Qt::NoBrush);
         const double r = PlayerCard::corner - 0.5;
-        painter->drawRoundedRect(cardRect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+        painter.drawRoundedRect(cardRect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
     }
+
+    LayerCache m_layer;
 };
 } // namespace
 
@@ -173,7 +182,6 @@ void PlayerCard::refresh()
     m_play->setGlow(m_model.tint());
 
     m_volume->setValue(track.volume / 100);
-    update();
 }
 
 QRectF PlayerCard::boundingRect() const
@@ -190,5 +198,7 @@ QPainterPath PlayerCard::shape() const
 
 void PlayerCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    Shadow::draw(*painter, cardRect, corner, QColor::fromRgbF(0, 0, 0, 0.5), 24, QPointF(0, 14));
+    m_shadow.paint(*painter, boundingRect(), LayerCache::key(0), [](QPainter& p) {
+        Shadow::draw(p, cardRect, corner, QColor::fromRgbF(0, 0, 0, 0.5), 24, QPointF(0, 14));
+    });
 }

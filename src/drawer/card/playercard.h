@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/card/carditem.h"
+#include "drawer/controls/layercache.h"
 
 class Backdrop;
 class Cover;
@@ -60,4 +61,5 @@ private:
     SignInKey* m_signIn;
     Slim* m_volume;
     IconButton* m_list;
+    LayerCache m_shadow;
 };

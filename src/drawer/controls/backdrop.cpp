@@ -42,25 +42,36 @@ QRectF Backdrop::boundingRect() const
     return {QPointF(0, 0), m_size};
 }
 
+// Still, it is one cached picture per cover, tint, size and device scale; a cross-fade draws live.
 void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (m_fade.progress() < 1) {
+        paintLayer(*painter);
+        return;
+    }
+    const LayerCache::Key key = LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()));
+    m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
+}
+
+void Backdrop::paintLayer(QPainter& painter) const
+{
     const QRectF r = boundingRect();
-    painter->fillRect(r, base());
+    painter.fillRect(r, base());
     QLinearGradient tint(r.topLeft(), r.bottomRight());
     tint.setColorAt(0, withAlpha(m_model.tint(), 0.85));
     tint.setColorAt(1, withAlpha(m_model.tint(), 0.25));
-    painter->fillRect(r, tint);
+    painter.fillRect(r, tint);
 
     const double fade = m_fade.progress();
     if (fade < 1)
-        paintCover(*painter, m_fade.previous(), coverOpacity * (1 - fade));
-    paintCover(*painter, m_model.backdrop(), coverOpacity * fade);
+        paintCover(painter, m_fade.previous(), coverOpacity * (1 - fade));
+    paintCover(painter, m_model.backdrop(), coverOpacity * fade);
 
     QLinearGradient shade(r.topLeft(), r.bottomLeft());
     shade.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.08));
     shade.setColorAt(0.45, QColor::fromRgbF(0, 0, 0, 0.30));
     shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.66));
-    painter->fillRect(r, shade);
+    painter.fillRect(r, shade);
 }
 
 // Aspect fill, zoomed about the centre.

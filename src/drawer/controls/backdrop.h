@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/imagefade.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
 #include <QImage>
@@ -22,9 +23,11 @@ public:
 
 private:
     void coverChanged();
+    void paintLayer(QPainter& painter) const;
     void paintCover(QPainter& painter, const QImage& image, double opacity) const;
 
     PlayerModel& m_model;
     QSizeF m_size;
     ImageFade m_fade;
+    LayerCache m_layer;
 };

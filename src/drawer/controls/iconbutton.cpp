@@ -24,6 +24,8 @@ void IconButton::setSymbol(const QString& symbol)
 
 void IconButton::setColor(const QColor& color)
 {
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }

@@ -34,6 +34,8 @@ double Marquee::offset(double t, double distance)
 
 void Marquee::setWidth(double width)
 {
+    if (width == m_width)
+        return;
     prepareGeometryChange();
     m_width = width;
     restart();
@@ -51,6 +53,8 @@ void Marquee::setText(const QString& text)
 
 void Marquee::setColor(const QColor& color)
 {
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }

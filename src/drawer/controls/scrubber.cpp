@@ -22,18 +22,25 @@ Scrubber::Scrubber(double width, QGraphicsItem* parent)
 
 void Scrubber::setWidth(double width)
 {
+    if (width == m_width)
+        return;
     prepareGeometryChange();
     m_width = width;
 }
 
+// Polls repeat the same values: only a change repaints.
 void Scrubber::setTime(double seconds)
 {
+    if (seconds == m_time)
+        return;
     m_time = seconds;
     update();
 }
 
 void Scrubber::setDuration(double seconds)
 {
+    if (seconds == m_duration)
+        return;
     m_duration = seconds;
     update();
 }

@@ -53,6 +53,17 @@ QImage make(const QSizeF& size, double corner, const QColor& color, double sigma
     out.setDevicePixelRatio(scale);
     return out;
 }
+
+struct Key {
+    double width, height, corner, radius, scale;
+    QRgb color;
+    bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.width, k.height, k.corner, k.radius, k.scale, k.color);
+}
 } // namespace
 
 // Three box passes each way approximate a Gaussian of the given deviation.
@@ -70,18 +81,13 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
 {
     if (color.alpha() == 0 || shape.isEmpty())
         return;
-    static QHash<QString, QImage> cache;
+    static QHash<Key, QImage> cache;
     const double deviation = sigma(radius);
     const double pad = std::ceil(3 * deviation) + 1;
-    const QTransform& t = painter.worldTransform();
-    const double scale = std::clamp(std::round(std::hypot(t.m11(), t.m12()) * 4) / 4, 0.25, 4.0);
-    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
-                            .arg(shape.width())
-                            .arg(shape.height())
-                            .arg(corner)
-                            .arg(color.rgba(), 0, 16)
-                            .arg(radius)
-                            .arg(scale);
+    // Blurred at the exact device scale (pixel density included), so it is never rescaled.
+    const QTransform& t = painter.deviceTransform();
+    const double scale = std::clamp(std::hypot(t.m11(), t.m12()), 0.25, 8.0);
+    const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgba()};
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
         if (cache.size() >= cacheLimit)

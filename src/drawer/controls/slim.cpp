@@ -26,6 +26,8 @@ void Slim::setWidth(double width)
 
 void Slim::setValue(double value)
 {
+    if (value == m_value)
+        return;
     m_value = value;
     update();
 }

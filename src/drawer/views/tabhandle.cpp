@@ -45,7 +45,8 @@ TabHandle::TabHandle(PlayerModel& player, DrawerModel& drawer, QGraphicsItem* pa
     for (auto signal : {&DrawerModel::hoverChanged, &DrawerModel::pressedChanged, &DrawerModel::openChanged,
                         &DrawerModel::edgeChanged})
         connect(&drawer, signal, this, &TabHandle::refresh);
-    connect(&player, &PlayerModel::trackChanged, this, &TabHandle::refresh);
+    // Polls repeat the track with a new time: the animated values repaint when they move.
+    connect(&player, &PlayerModel::trackChanged, this, &TabHandle::follow);
     connect(&player, &PlayerModel::tintChanged, this, [this] { update(); });
     connect(&player, &PlayerModel::skinChanged, this, [this] { update(); });
     connect(&player, &PlayerModel::finishIndexChanged, this, [this] { update(); });
@@ -78,6 +79,12 @@ QColor TabHandle::tint() const
 
 void TabHandle::refresh()
 {
+    follow();
+    update();
+}
+
+void TabHandle::follow()
+{
     const bool animate = animated();
     const Glyph g = glyph();
     m_hover.set(m_drawer.hover(), animate);
@@ -88,7 +95,6 @@ void TabHandle::refresh()
     m_dots.set(g == Glyph::dots, animate);
     m_bars->setAnimated(animate);
     updateTransform();
-    update();
 }
 
 // Hover widens the tab from its outer side; a press shrinks it about its centre.

@@ -27,6 +27,8 @@ public:
 
 private:
     void refresh();
+    // The animated values follow the models; each repaints only when it moves.
+    void follow();
     void updateTransform();
     bool animated() const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Artwork {
@@ -72,10 +73,16 @@ private:
     std::array<uchar, guessSteps> m_guess {};
 };
 
-int toByte(double linear)
+const ToByte& byteTable()
 {
     static const ToByte table;
-    return table(linear);
+    return table;
+}
+
+// Rounds a non-negative value to the nearest whole number.
+int rounded(double v)
+{
+    return int(v + 0.5);
 }
 
 struct Plane {
@@ -92,9 +99,11 @@ void eachPixel(const QImage& image, Visit visit)
 {
     const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
     const QImage src = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < src.height(); ++y) {
+    const int width = src.width();
+    const int height = src.height();
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x)
+        for (int x = 0; x < width; ++x)
             visit(x, y, line[x]);
     }
 }
@@ -193,42 +202,60 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
+// Four channels of one pixel as one value: the compiler keeps it in one vector register.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
 // Separable blur with the edge pixels extended without end. The clamping happens once per
-// line (a padded copy), so the inner loops run over plain arrays and vectorise.
+// line (a padded copy), so the inner loops run over plain arrays, four channels at a time.
+// Each sum adds its taps in the same order as a plain per-channel loop would.
 void blurClamped(Plane& plane, double sigma)
 {
     const std::vector<float> kernel = gaussianKernel(sigma);
     const int reach = int(kernel.size() / 2);
+    const int taps = int(kernel.size());
     const int w = plane.width;
     const int h = plane.height;
-    const size_t row = size_t(w) * 4;
 
     // Along rows.
     std::vector<float> padded(size_t(w + 2 * reach) * 4);
-    std::vector<float> acc(row);
     for (int y = 0; y < h; ++y) {
         float* line = plane.at(0, y);
         for (int x = -reach; x < w + reach; ++x)
             std::copy_n(line + size_t(std::clamp(x, 0, w - 1)) * 4, 4, &padded[size_t(x + reach) * 4]);
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        for (int k = 0; k <= 2 * reach; ++k) {
-            const float weight = kernel[size_t(k)];
-            const float* from = &padded[size_t(k) * 4];
-            for (size_t i = 0; i < row; ++i)
-                acc[i] += from[i] * weight;
+        for (int x = 0; x < w; ++x) {
+            const float* from = &padded[size_t(x) * 4];
+            Float4 acc {0, 0, 0, 0};
+            for (int k = 0; k < taps; ++k)
+                acc += load4(from + size_t(k) * 4) * kernel[size_t(k)];
+            store4(line + size_t(x) * 4, acc);
         }
-        std::copy(acc.begin(), acc.end(), line);
     }
 
-    // Along columns: whole rows at a time.
+    // Along columns.
+    std::vector<const float*> rows(size_t(h + 2 * reach));
+    for (int y = -reach; y < h + reach; ++y)
+        rows[size_t(y + reach)] = plane.at(0, std::clamp(y, 0, h - 1));
     std::vector<float> out(plane.rgba.size());
     for (int y = 0; y < h; ++y) {
-        float* to = &out[size_t(y) * row];
-        for (int k = -reach; k <= reach; ++k) {
-            const float weight = kernel[size_t(k + reach)];
-            const float* from = plane.at(0, std::clamp(y + k, 0, h - 1));
-            for (size_t i = 0; i < row; ++i)
-                to[i] += from[i] * weight;
+        float* to = &out[size_t(y) * size_t(w) * 4];
+        const float* const* from = &rows[size_t(y)];
+        for (int x = 0; x < w; ++x) {
+            Float4 acc {0, 0, 0, 0};
+            for (int k = 0; k < taps; ++k)
+                acc += load4(from[k] + size_t(x) * 4) * kernel[size_t(k)];
+            store4(to + size_t(x) * 4, acc);
         }
     }
     plane.rgba.swap(out);
@@ -245,6 +272,7 @@ QImage backdropFrom(const QImage& cover)
     blurClamped(small, blurRadius / 2);
     const Plane plane = doubled(small);
 
+    const ToByte& toByte = byteTable();
     QImage out(backdropSide, backdropSide, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < backdropSide; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -258,9 +286,9 @@ QImage backdropFrom(const QImage& cover)
             int byte[3];
             for (int c = 0; c < 3; ++c) {
                 const double v = luma + saturation * (rgb[c] - luma) + brightness;
-                byte[c] = int(std::lround(toByte(v) * a));
+                byte[c] = rounded(toByte(v) * std::max(a, 0.0));
             }
-            line[x] = qRgba(byte[0], byte[1], byte[2], int(std::lround(std::clamp(a, 0.0, 1.0) * 255)));
+            line[x] = qRgba(byte[0], byte[1], byte[2], rounded(std::clamp(a, 0.0, 1.0) * 255));
         }
     }
     return out;
@@ -289,6 +317,7 @@ QColor averageColour(const QImage& cover)
         for (size_t v = 0; v < 256; ++v)
             sum[c] += double(counts[size_t(c)][v]) * lin[v];
     const double pixels = double(cover.width()) * cover.height();
+    const ToByte& toByte = byteTable();
     // The averaged alpha is ignored: the premultiplied bytes are read as the colour.
     return QColor(toByte(sum[0] / pixels), toByte(sum[1] / pixels), toByte(sum[2] / pixels));
 }

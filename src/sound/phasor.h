@@ -16,8 +16,12 @@ inline void sinCos(double x, double& s, double& c)
         return;
     }
     const double x2 = x * x;
-    s = x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110 * (1 - x2 / 156))))));
-    c = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132 * (1 - x2 / 182))))));
+    // Taylor series in Horner form; the reciprocals are constants, so no division at run time.
+    constexpr double s3 = 1.0 / 6, s5 = 1.0 / 20, s7 = 1.0 / 42, s9 = 1.0 / 72, s11 = 1.0 / 110, s13 = 1.0 / 156;
+    constexpr double c2 = 1.0 / 2, c4 = 1.0 / 12, c6 = 1.0 / 30, c8 = 1.0 / 56, c10 = 1.0 / 90, c12 = 1.0 / 132,
+                     c14 = 1.0 / 182;
+    s = x * (1 - x2 * s3 * (1 - x2 * s5 * (1 - x2 * s7 * (1 - x2 * s9 * (1 - x2 * s11 * (1 - x2 * s13))))));
+    c = 1 - x2 * c2 * (1 - x2 * c4 * (1 - x2 * c6 * (1 - x2 * c8 * (1 - x2 * c10 * (1 - x2 * c12 * (1 - x2 * c14))))));
 }
 
 // A point on the unit circle turned a step at a time: sin and cos of a running angle.

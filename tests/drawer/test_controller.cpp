@@ -1,7 +1,6 @@
 #include "test_controller.h"
 
 #include "drawer/drawercontroller.h"
-#include "drawer/card/playercard.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/screenspace.h"
@@ -407,8 +406,12 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
     track.time = 84;
     f.player.setTrack(track);
     QVERIFY(QTest::qWaitFor([&] { return !(log.painted - moving).isEmpty(); }, 1000));
-    auto& card = static_cast<PlayerCard&>(f.drawer.root().card());
-    const QRect scrubber = view->mapFromScene(card.scrubber().sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
+    const Scrubber* bar = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* found = dynamic_cast<Scrubber*>(item))
+            bar = found;
+    QVERIFY(bar);
+    const QRect scrubber = view->mapFromScene(bar->sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
     const QRect painted = (log.painted - moving).boundingRect();
     QVERIFY2(scrubber.contains(painted),
              qPrintable(QStringLiteral("%1 outside %2").arg(QDebug::toString(painted), QDebug::toString(scrubber))));

@@ -1,12 +1,22 @@
 #include "devmodes/probes.h"
 
-// Placeholders until the probes exist: nothing to run, nothing to report.
-int runSiteProbe(SourceKind)
+#include "devmodes/probe.h"
+#include "devmodes/siteprobe.h"
+
+#include <QCoreApplication>
+
+// The probe ends the loop; returning from here tears its pages down before
+// the web profile goes.
+int runSiteProbe(SourceKind kind)
 {
-    return 0;
+    SiteProbe probe(kind);
+    probe.start();
+    return QCoreApplication::exec();
 }
 
-int runVideoProbe(const QString&)
+int runVideoProbe(const QString& video)
 {
-    return 0;
+    Probe probe(video);
+    probe.start();
+    return QCoreApplication::exec();
 }

@@ -1,10 +1,25 @@
 #include "sources/web/webengine.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QStringList>
 #include <QWebEngineProfile>
 
 namespace WebEngine {
 namespace {
+// The Chromium switches after --webEngineArgs on the command line. Qt reads
+// them only while QTWEBENGINE_CHROMIUM_FLAGS is unset, so once we set it they
+// must travel in it too (where a blank splits them, as with any flag there).
+QByteArray commandLineSwitches()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).compare(QLatin1String("--webEngineArgs"), Qt::CaseInsensitive) == 0)
+            return arguments.mid(i + 1).join(QLatin1Char(' ')).toLocal8Bit();
+    }
+    return {};
+}
+
 // Chromium reads these once, when the engine starts; a hidden page must keep
 // its timers and its playback running at full rate.
 void keepBackgroundPagesRunning()
@@ -14,7 +29,9 @@ void keepBackgroundPagesRunning()
         "--disable-renderer-backgrounding",
         "--disable-backgrounding-occluded-windows",
     };
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")
+        ? qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+        : commandLineSwitches();
     for (const char* flag : switches) {
         if (!flags.contains(flag))
             flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);

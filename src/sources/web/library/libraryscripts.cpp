@@ -28,6 +28,7 @@ QString youtubeQueueClick(int index)
         + QString::number(index) + QLatin1Char(')');
 }
 
+QString youtubeHelpers() { return script(QStringLiteral("helpers.js")); }
 QString youtubeSearch() { return joined("helpers.js", "search.js"); }
 QString youtubeBrowse() { return joined("helpers.js", "browse.js"); }
 QString spotifyList() { return joined("spotifyhelpers.js", "spotifylist.js"); }

@@ -11,6 +11,8 @@ QString youtubePlaylists();
 QString spotifyPlaylists();
 // The queue click applied to one row index; answers "ok" or "none".
 QString youtubeQueueClick(int index);
+// YouTube Music's in-page interface functions that the async bodies start with.
+QString youtubeHelpers();
 // Async bodies: argument "q", argument "id".
 QString youtubeSearch();
 QString youtubeBrowse();

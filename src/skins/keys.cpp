@@ -25,7 +25,7 @@ KeyLabel symbols(const QStringList& names, double size, Glyphs::Weight weight, d
         QList<QRectF> bounds;
         double total = 0;
         for (const QString& name : names) {
-            bounds.append(Glyphs::path(name, size, weight).boundingRect());
+            bounds.append(Glyphs::bounds(name, size, weight));
             total += bounds.last().width();
         }
         total += spacing * double(std::max<qsizetype>(names.size() - 1, 0));

@@ -16,6 +16,7 @@ public:
     void move(const QPointF& scenePos);
     void release(const QPointF& scenePos);
     void click(const QPointF& scenePos);
+    QPointF last() const { return m_last; }
 
 private:
     void send(int type, const QPointF& at);

@@ -203,6 +203,13 @@ QPainterPath barredTriangle(double s, double w, double direction)
     return p.simplified();
 }
 
+// A solid triangle pointing up, turned clockwise by degrees.
+QPainterPath arrowTriangle(double s, double w, double degrees)
+{
+    const QPainterPath up = rounded(QPolygonF({{0, -0.36 * s}, {0.4 * s, 0.3 * s}, {-0.4 * s, 0.3 * s}}), w);
+    return QTransform().rotate(degrees).map(up);
+}
+
 const QHash<QString, Drawing>& drawings()
 {
     static const QHash<QString, Drawing> table = {
@@ -282,6 +289,47 @@ const QHash<QString, Drawing>& drawings()
              }
              return p;
          }},
+        {"backward.forward",
+         [](double s, double w) {
+             // A pair of opposed double arrows: seeking either way.
+             const QTransform left = QTransform().translate(-0.27 * s, 0).scale(0.56, 0.9);
+             const QTransform right = QTransform().translate(0.27 * s, 0).scale(0.56, 0.9);
+             return left.map(twinTriangles(s, w, -1)).united(right.map(twinTriangles(s, w, 1)));
+         }},
+        {"speaker.wave.2.fill",
+         [](double s, double w) {
+             QPainterPath p = speaker(s, w, -0.46 * s);
+             for (int i = 1; i <= 2; ++i) {
+                 const double r = 0.16 * s * i;
+                 QPainterPath arc;
+                 arc.arcMoveTo(QRectF(-0.08 * s - r, -r, 2 * r, 2 * r), -50);
+                 arc.arcTo(QRectF(-0.08 * s - r, -r, 2 * r, 2 * r), -50, 100);
+                 p = p.united(stroked(arc, w));
+             }
+             return p;
+         }},
+        {"battery.100",
+         [](double s, double w) {
+             QPainterPath shell;
+             shell.addRoundedRect(QRectF(-0.62 * s, -0.26 * s, 1.12 * s, 0.52 * s), 0.12 * s, 0.12 * s);
+             QPainterPath p = stroked(shell, w);
+             p.addRoundedRect(QRectF(-0.53 * s, -0.17 * s, 0.94 * s, 0.34 * s), 0.06 * s, 0.06 * s);
+             p.addRoundedRect(QRectF(0.55 * s, -0.1 * s, 0.08 * s, 0.2 * s), 0.03 * s, 0.03 * s);
+             return p.simplified();
+         }},
+        {"arrowtriangle.up.fill", [](double s, double w) { return arrowTriangle(s, w, 0); }},
+        {"arrowtriangle.right.fill", [](double s, double w) { return arrowTriangle(s, w, 90); }},
+        {"arrowtriangle.down.fill", [](double s, double w) { return arrowTriangle(s, w, 180); }},
+        {"arrowtriangle.left.fill", [](double s, double w) { return arrowTriangle(s, w, 270); }},
+        {"list.bullet",
+         [](double s, double w) {
+             QPainterPath p;
+             for (double y : {-0.3, 0.0, 0.3}) {
+                 p.addPath(circle(0.07 * s, QPointF(-0.38 * s, y * s)));
+                 p.addPath(stroked(polyline({{-0.18 * s, y * s}, {0.44 * s, y * s}}), w));
+             }
+             return p.simplified();
+         }},
         {"chevron.compact.left", [](double s, double w) { return chevron(s, w, 1); }},
         {"chevron.compact.right", [](double s, double w) { return chevron(s, w, -1); }},
         {"arrow.up.left.and.arrow.down.right",
@@ -310,22 +358,35 @@ QPainterPath path(const QString& symbol, double pointSize, Weight weight)
     return (*found)(pointSize, strokeWidth(pointSize, weight));
 }
 
-void draw(QPainter& painter, const QString& symbol, double pointSize, Weight weight, const QColor& color,
-          const QPointF& center)
+namespace {
+// Drawing the same symbols every frame: keep each outline once.
+const QPainterPath& cached(const QString& symbol, double pointSize, Weight weight)
 {
-    // Drawing the same symbols every frame: keep each outline once.
     static QHash<QString, QPainterPath> cache;
     const QString key = symbol + QLatin1Char(' ') + QString::number(pointSize) + QLatin1Char(' ')
                         + QString::number(static_cast<int>(weight));
     auto found = cache.constFind(key);
     if (found == cache.constEnd())
         found = cache.insert(key, path(symbol, pointSize, weight));
+    return *found;
+}
+} // namespace
+
+QRectF bounds(const QString& symbol, double pointSize, Weight weight)
+{
+    return cached(symbol, pointSize, weight).boundingRect();
+}
+
+void draw(QPainter& painter, const QString& symbol, double pointSize, Weight weight, const QColor& color,
+          const QPointF& center)
+{
+    const QPainterPath& found = cached(symbol, pointSize, weight);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.translate(center);
-    painter.drawPath(*found);
+    painter.drawPath(found);
     painter.restore();
 }
 } // namespace Glyphs

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -15,6 +16,8 @@ enum class Weight { light, regular, medium, semibold, bold };
 // An unknown name gives an empty path.
 QPainterPath path(const QString& symbol, double pointSize, Weight weight = Weight::regular);
 bool known(const QString& symbol);
+// The outline's bounds about (0, 0), kept with the outline for repeated layout.
+QRectF bounds(const QString& symbol, double pointSize, Weight weight = Weight::regular);
 void draw(QPainter& painter, const QString& symbol, double pointSize, Weight weight, const QColor& color,
           const QPointF& center);
 }

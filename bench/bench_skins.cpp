@@ -1,0 +1,130 @@
+// Repaints of the digital player at card scale 1.4 and pixel density 1 and 2: cold (nothing
+// cached), warm (every still layer cached, the whole card copied), and what a time change or a
+// wheel notch repaints (only the moved parts' rectangles). Goal, warm: ≤ 1 ms at density 1,
+// ≤ 2 ms at 2.
+#include "drawer/controls/scrubber.h"
+#include "player/playermodel.h"
+#include "skins/digitalplayer.h"
+#include "skins/digitalscreen.h"
+#include "skins/primitives.h"
+
+#include <QGraphicsScene>
+#include <QLinearGradient>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+constexpr double cardScale = 1.4;
+
+QImage cover()
+{
+    QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 600, 600);
+    g.setColorAt(0, QColor(230, 90, 40));
+    g.setColorAt(1, QColor(60, 20, 120));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+struct Stage {
+    PlayerModel m;
+    QGraphicsScene scene;
+    DigitalPlayer* player = nullptr;
+    QImage target;
+
+    explicit Stage(double density)
+    {
+        Track track;
+        track.title = QStringLiteral("Midnight City");
+        track.artist = QStringLiteral("M83");
+        track.artURL = QStringLiteral("https://covers.example/a");
+        track.playing = true;
+        track.time = 60;
+        track.duration = 240;
+        m.staticRender = true;
+        m.setPageReady(true);
+        m.setTrack(track);
+        m.showArt(cover(), track.artURL);
+        m.setSkin(Skin::digital, 0);
+        target = QImage((QSizeF(DigitalPlayer::width, DigitalPlayer::height) * cardScale * density).toSize(),
+                        QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(density);
+        rebuild();
+    }
+
+    void rebuild()
+    {
+        delete player;
+        player = new DigitalPlayer(m, false);
+        player->setScale(cardScale);
+        scene.addItem(player);
+    }
+
+    // Paints the scene over the given scene rectangle, as a view does for an exposed region.
+    void repaint(const QRectF& sceneRect)
+    {
+        QPainter p(&target);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        const QRectF card(0, 0, DigitalPlayer::width * cardScale, DigitalPlayer::height * cardScale);
+        p.setClipRect(sceneRect);
+        scene.render(&p, card, card);
+    }
+
+    QRectF whole() const { return {0, 0, DigitalPlayer::width * cardScale, DigitalPlayer::height * cardScale}; }
+};
+
+void cold(benchmark::State& state)
+{
+    Stage stage(double(state.range(0)));
+    for (auto _ : state) {
+        dropSkinCaches();
+        stage.rebuild();
+        stage.repaint(stage.whole());
+    }
+}
+
+void warmWhole(benchmark::State& state)
+{
+    Stage stage(double(state.range(0)));
+    stage.repaint(stage.whole());
+    for (auto _ : state)
+        stage.repaint(stage.whole());
+}
+
+void timeChange(benchmark::State& state)
+{
+    Stage stage(double(state.range(0)));
+    stage.repaint(stage.whole());
+    Scrubber& scrubber = stage.player->screen().scrubber();
+    double t = 60;
+    for (auto _ : state) {
+        Track track = stage.m.track();
+        track.time = t = t > 200 ? 60 : t + 1;
+        stage.m.setTrack(track);
+        stage.repaint(scrubber.sceneBoundingRect());
+    }
+}
+
+void wheelNotch(benchmark::State& state)
+{
+    Stage stage(double(state.range(0)));
+    stage.repaint(stage.whole());
+    DigitalScreen& screen = stage.player->screen();
+    stage.m.beginScrub();
+    int step = 0;
+    for (auto _ : state) {
+        stage.m.scrub(++step % 40 < 20 ? 2 : -2);
+        // The two moved parts, as the two rectangles of an update region.
+        stage.repaint(screen.scrubber().sceneBoundingRect());
+        stage.repaint(screen.statusBar().sceneBoundingRect());
+    }
+    stage.m.endScrub();
+}
+} // namespace
+
+BENCHMARK(cold)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(warmWhole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(timeChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(wheelNotch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

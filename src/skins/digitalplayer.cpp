@@ -1,0 +1,104 @@
+#include "skins/digitalplayer.h"
+
+#include "drawer/controls/fonttable.h"
+#include "player/playermodel.h"
+#include "skins/colours.h"
+#include "skins/digitalpad.h"
+#include "skins/digitalscreen.h"
+#include "skins/primitives.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+using namespace Colours;
+
+namespace {
+// The body sits 6 points in from each side and leaves 14 below it for the shadows. The stack on
+// it: 15 + legend + 10 + screen 254 + 10 + pad 200, aligned at the top.
+constexpr double bodyW = 300;
+constexpr double bodyH = 516;
+const QRectF body((DigitalPlayer::width - bodyW) / 2, 0, bodyW, bodyH);
+constexpr double bodyCorner = 34;
+constexpr double bodyDepth = 8;
+constexpr double legendTop = 15;
+constexpr double screenGap = 10;
+constexpr double padGap = 10;
+
+QFont brandFont()
+{
+    return FontTable::font(14, QFont::Black, FontTable::Design::rounded, false, 5);
+}
+
+double legendHeight()
+{
+    return QFontMetricsF(brandFont()).height();
+}
+
+double screenTop()
+{
+    return legendTop + legendHeight() + screenGap;
+}
+
+Body3D bodyOf(const Finish& f)
+{
+    return Body3D{SkinShape::rounded(bodyCorner), f, bodyDepth};
+}
+
+QColor inkAt(const Finish& f, double a)
+{
+    QColor c = f.ink;
+    c.setAlphaF(float(c.alphaF() * a));
+    return c;
+}
+} // namespace
+
+DigitalPlayer::DigitalPlayer(PlayerModel& m, bool running, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_m(m)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    m_screen = new DigitalScreen(m, running, this);
+    m_screen->setPos(body.center().x() - DigitalScreen::width / 2, screenTop());
+    m_pad = new DigitalPad(m, this);
+    m_pad->setPos(body.center().x() - DigitalPad::width / 2, screenTop() + DigitalScreen::height + padGap);
+    for (auto signal : {&PlayerModel::finishIndexChanged, &PlayerModel::skinChanged})
+        connect(&m_m, signal, this, [this] { update(); });
+}
+
+void DigitalPlayer::setRunning(bool running)
+{
+    m_screen->setRunning(running);
+}
+
+QRectF DigitalPlayer::boundingRect() const
+{
+    return bodyOf(m_m.finish()).reach(body);
+}
+
+void DigitalPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish())),
+                  [this](QPainter& p) { paintStill(p); });
+}
+
+void DigitalPlayer::paintStill(QPainter& p) const
+{
+    const Finish f = m_m.finish();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    bodyOf(f).paint(p, body);
+
+    // The brand, engraved: a hard dark copy 0.7 points up under the ink.
+    const QRectF brand(body.left(), legendTop, bodyW, legendHeight());
+    p.setFont(brandFont());
+    // Tracking follows every letter, the last too: centre the letters themselves.
+    const QRectF letters = brand.translated(2.5, 0);
+    p.setPen(black(0.3));
+    p.drawText(letters.translated(0, -0.7), Qt::AlignCenter, QStringLiteral("WRENFOLD"));
+    p.setPen(inkAt(f, 0.92));
+    p.drawText(letters, Qt::AlignCenter, QStringLiteral("WRENFOLD"));
+
+    const QFont stereo = FontTable::font(13, QFont::Bold, FontTable::Design::serif, true);
+    p.setFont(stereo);
+    p.setPen(inkAt(f, 0.55));
+    p.drawText(body.adjusted(0, 0, -24, -16), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("≋ stereo"));
+}

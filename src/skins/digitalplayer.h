@@ -1,0 +1,37 @@
+#pragma once
+
+#include "drawer/controls/layercache.h"
+
+#include <QGraphicsObject>
+
+class DigitalPad;
+class DigitalScreen;
+class PlayerModel;
+
+// The digital skin: a pocket player in the current finish with its brand legend, colour screen
+// and click wheel, laid out in the 312 × 530 card.
+class DigitalPlayer final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    static constexpr double width = 312;
+    static constexpr double height = 530;
+
+    DigitalPlayer(PlayerModel& m, bool running, QGraphicsItem* parent = nullptr);
+
+    // The card is on screen in the open drawer: the text lines may scroll.
+    void setRunning(bool running);
+
+    DigitalScreen& screen() const { return *m_screen; }
+    DigitalPad& pad() const { return *m_pad; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void paintStill(QPainter& painter) const;
+
+    PlayerModel& m_m;
+    LayerCache m_still;
+    DigitalScreen* m_screen;
+    DigitalPad* m_pad;
+};

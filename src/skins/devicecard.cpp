@@ -4,6 +4,7 @@
 #include "drawer/controls/animatedvalue.h"
 #include "player/playermodel.h"
 #include "skins/cassetteplayer.h"
+#include "skins/digitalplayer.h"
 #include "skins/discplayer.h"
 #include "skins/skinmenu.h"
 
@@ -33,6 +34,7 @@ DeviceCard::~DeviceCard() = default;
 Skin DeviceCard::shownSkin(Skin chosen)
 {
     switch (chosen) {
+    case Skin::digital:
     case Skin::disc:
     case Skin::cassette: return chosen;
     default: return Skin::glass;
@@ -51,6 +53,7 @@ CardItem* DeviceCard::makeView(Skin skin)
 {
     CardItem* view = nullptr;
     switch (shownSkin(skin)) {
+    case Skin::digital: view = new DigitalPlayer(m_model, m_running, this); break;
     case Skin::disc: view = new DiscPlayer(m_model, m_running, this); break;
     case Skin::cassette: view = new CassettePlayer(m_model, m_running, this); break;
     default: view = new PlayerCard(m_model, m_running, this); break;

@@ -53,7 +53,7 @@ QColor inkAt(const Finish& f, double a)
 } // namespace
 
 DigitalPlayer::DigitalPlayer(PlayerModel& m, bool running, QGraphicsItem* parent)
-    : QGraphicsObject(parent)
+    : CardItem(parent)
     , m_m(m)
 {
     setAcceptedMouseButtons(Qt::NoButton);

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "drawer/card/carditem.h"
 #include "drawer/controls/layercache.h"
-
-#include <QGraphicsObject>
 
 class DigitalPad;
 class DigitalScreen;
@@ -10,7 +9,7 @@ class PlayerModel;
 
 // The digital skin: a pocket player in the current finish with its brand legend, colour screen
 // and click wheel, laid out in the 312 × 530 card.
-class DigitalPlayer final : public QGraphicsObject {
+class DigitalPlayer final : public CardItem {
     Q_OBJECT
 public:
     static constexpr double width = 312;
@@ -19,7 +18,7 @@ public:
     DigitalPlayer(PlayerModel& m, bool running, QGraphicsItem* parent = nullptr);
 
     // The card is on screen in the open drawer: the text lines may scroll.
-    void setRunning(bool running);
+    void setRunning(bool running) override;
 
     DigitalScreen& screen() const { return *m_screen; }
     DigitalPad& pad() const { return *m_pad; }

@@ -140,10 +140,10 @@ void RunsTest::promo()
     QStringList expected = prefixed(QStringLiteral("кадр:"), stills);
     QStringList sequences;
     for (const QString& line : run.lines)
-        if (line.startsWith(QLatin1String("серия: ")))
+        if (line.startsWith(QStringLiteral("серия: ")))
             sequences << line.section(QLatin1Char(' '), 1, 1);
     for (const QString& line : run.lines)
-        if (line.startsWith(QLatin1String("серия: ")))
+        if (line.startsWith(QStringLiteral("серия: ")))
             expected << line;
     const QStringList late = {QStringLiteral("tab"), QStringLiteral("tab-hover"), QStringLiteral("lib-queue"),
                               QStringLiteral("lib-search"), QStringLiteral("icon")};

@@ -330,7 +330,9 @@ void ControllerTest::bodyDragSlidesAndResizeClamps()
     DrawerRoot& root = f.drawer.root();
 
     // A drag on the card's empty middle band, sideways towards the edge: closes.
-    const QPoint onCard = port->mapToGlobal(view->mapFromScene(root.cardRect().center() + QPointF(0, 60)));
+    // Near the card's side, below the middle: empty on every skin.
+    const QPointF empty(root.cardRect().left() + 10, root.cardRect().center().y() + 60);
+    const QPoint onCard = port->mapToGlobal(view->mapFromScene(empty));
     press(port, onCard);
     move(port, onCard + QPoint(2, 0)); // under 3 points: the controller hears nothing
     QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());

@@ -43,13 +43,7 @@ public:
     }
     QRectF boundingRect() const override { return cardShape().boundingRect(); }
     QPainterPath shape() const override { return cardShape(); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        // The divider above the footer.
-        painter->fillRect(QRectF(0, LibraryView::cardHeight - footerHeight - dividerHeight, LibraryView::cardWidth,
-                                 dividerHeight),
-                          PanelStyle::white(0.08));
-    }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 };
 
 // The card's edge, drawn over everything in it.
@@ -60,6 +54,10 @@ public:
     QPainterPath shape() const override { return {}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
+        // The divider above the footer; drawn here, over the backdrop, so that it shows.
+        painter->fillRect(QRectF(0, LibraryView::cardHeight - footerHeight - dividerHeight, LibraryView::cardWidth,
+                                 dividerHeight),
+                          PanelStyle::white(0.08));
         painter->setRenderHint(QPainter::Antialiasing);
         QLinearGradient edge(0, 0, 0, LibraryView::cardHeight);
         edge.setColorAt(0, PanelStyle::white(0.28));
@@ -76,7 +74,7 @@ GlyphLabel footerLabel(const PlayerModel& player)
     label.symbol = QStringLiteral("safari");
     label.symbolSize = 11.5;
     label.text = LibraryContent::footerText(player);
-    label.font = uiFont(12, QFont::Medium);
+    label.font = uiFont(11.5, QFont::Medium);
     label.spacing = 6;
     label.color = PanelStyle::white(0.6);
     return label;

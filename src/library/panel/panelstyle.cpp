@@ -4,14 +4,6 @@
 #include <QPainter>
 #include <algorithm>
 
-QFont uiFont(double size, QFont::Weight weight)
-{
-    QFont f;
-    f.setPixelSize(qRound(size));
-    f.setWeight(weight);
-    return f;
-}
-
 double GlyphLabel::width() const
 {
     const double glyph = symbol.isEmpty() ? 0 : Glyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();

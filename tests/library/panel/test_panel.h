@@ -63,4 +63,6 @@ class TestPanelRenders : public QObject {
 private slots:
     void renderEveryState();
     void panelWindowHostsTheCard();
+    void footerDividerShows();
+    void footerTextIsElevenAndAHalf();
 };

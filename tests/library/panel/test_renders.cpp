@@ -1,10 +1,14 @@
 #include "test_panel.h"
 
+#include "drawer/controls/uifont.h"
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
+#include "library/panel/panelbuttons.h"
 #include "library/panel/searchfield.h"
 #include "shared/lang.h"
 
+#include <QFontInfo>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -135,4 +139,33 @@ void TestPanelRenders::panelWindowHostsTheCard()
     // The corners outside the rounded card stay see-through.
     QCOMPARE(qAlpha(window.pixel(1, 1)), 0);
     QCOMPARE(qAlpha(window.pixel(window.width() / 2, window.height() / 2)), 255);
+}
+
+void TestPanelRenders::footerDividerShows()
+{
+    Still f;
+    const QImage image = f.render();
+    // Device rows at twice the scene's: the divider's row against the footer just below and
+    // the empty list just above, at a spot clear of any text.
+    const double margin = (LibraryView::panelWidth - LibraryView::cardWidth) / 2;
+    const double dividerY = margin + LibraryView::cardHeight - 34 - 1;
+    const int x = int(2 * (margin + 20));
+    const auto level = [&](double sceneY) { return qGray(image.pixel(x, int(2 * sceneY))); };
+    QVERIFY2(level(dividerY) > level(dividerY - 3) + 5,
+             qPrintable(QString("%1 vs %2").arg(level(dividerY)).arg(level(dividerY - 3))));
+    QVERIFY2(level(dividerY) > level(dividerY + 4) + 5,
+             qPrintable(QString("%1 vs %2").arg(level(dividerY)).arg(level(dividerY + 4))));
+}
+
+void TestPanelRenders::footerTextIsElevenAndAHalf()
+{
+    // The size asked for is kept, not rounded to a whole one (the font engine may still
+    // draw whole pixel sizes).
+    const QFont half = uiFont(11.5, QFont::Medium);
+    QCOMPARE(QFontInfo(half).weight(), int(QFont::Medium));
+    QCOMPARE(half.pixelSize(), -1);
+    QCOMPARE(half.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72, 11.5);
+    QCOMPARE(uiFont(12).pixelSize(), 12);
+    PanelFixture f;
+    QCOMPARE(f.view->footer()->label().font, half);
 }

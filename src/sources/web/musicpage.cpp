@@ -129,6 +129,8 @@ void MusicPage::showWindow()
         std::fflush(stdout);
         return;
     }
+    // Front and key even when the user had minimised it.
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

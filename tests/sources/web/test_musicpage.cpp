@@ -384,6 +384,9 @@ void MusicPageTests::signInWindow()
         QVERIFY(!window->isVisible());
         page.showWindow(); // the same window again
         QVERIFY(window->isVisible());
+        window->showMinimized();
+        page.showWindow();
+        QVERIFY(!window->isMinimized());
         page.allowWindow = false;
         window->hide();
         page.showWindow();

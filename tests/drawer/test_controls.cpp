@@ -123,6 +123,25 @@ void ControlsTest::scrubberWithoutLengthOrDisabledIgnoresDrags()
     QCOMPARE(s->barHeight(), 5.0);
 }
 
+void ControlsTest::scrubberHoverIsTheBarOnly()
+{
+    QGraphicsScene scene;
+    auto* s = new Scrubber(200);
+    scene.addItem(s);
+    s->setDuration(100);
+    const auto hover = [&](QEvent::Type type, QPointF pos) {
+        QGraphicsSceneHoverEvent event(type);
+        event.setPos(pos);
+        scene.sendEvent(s, &event);
+        return s->barHeight();
+    };
+    QCOMPARE(hover(QEvent::GraphicsSceneHoverEnter, {50, 24}), 5.0); // in over the time labels
+    QCOMPARE(hover(QEvent::GraphicsSceneHoverMove, {50, 6}), 7.0);
+    QCOMPARE(hover(QEvent::GraphicsSceneHoverMove, {50, 20}), 5.0);
+    QCOMPARE(hover(QEvent::GraphicsSceneHoverMove, {60, 4}), 7.0);
+    QCOMPARE(hover(QEvent::GraphicsSceneHoverLeave, {60, -2}), 5.0);
+}
+
 void ControlsTest::scrubberLabels_data()
 {
     QTest::addColumn<double>("time");

@@ -8,6 +8,7 @@ private slots:
     void scrubberDragPreviewsThenSeeksOnce_data();
     void scrubberDragPreviewsThenSeeksOnce();
     void scrubberWithoutLengthOrDisabledIgnoresDrags();
+    void scrubberHoverIsTheBarOnly();
     void scrubberLabels_data();
     void scrubberLabels();
     void slimReportsEveryMoveClamped();

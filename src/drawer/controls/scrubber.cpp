@@ -3,6 +3,7 @@
 #include "drawer/controls/uifont.h"
 #include "shared/timeformat.h"
 
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -121,9 +122,15 @@ void Scrubber::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
         onSeek(*seek);
 }
 
-void Scrubber::hoverEnterEvent(QGraphicsSceneHoverEvent*)
+void Scrubber::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
-    setHover(true);
+    // Over the bar only: the time labels under it are part of the item, not of the bar.
+    setHover(event->pos().y() <= barRow);
+}
+
+void Scrubber::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    setHover(event->pos().y() <= barRow);
 }
 
 void Scrubber::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
@@ -135,14 +142,18 @@ QVariant Scrubber::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemEnabledHasChanged && !value.toBool()) {
         m_drag.reset();
-        setHover(false);
+        m_hover = false;
+        refreshBar();
     }
     return QGraphicsObject::itemChange(change, value);
 }
 
 void Scrubber::setHover(bool hover)
 {
-    m_hover = hover && isEnabled();
+    hover = hover && isEnabled();
+    if (hover == m_hover)
+        return;
+    m_hover = hover;
     refreshBar();
 }
 

@@ -3,7 +3,11 @@
 #include "platform/framedriver.h"
 
 #include <QDateTime>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 EqualizerBars::EqualizerBars(bool animated, QGraphicsItem* parent)
@@ -58,19 +62,47 @@ void EqualizerBars::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
 
 QVariant EqualizerBars::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemVisibleHasChanged && value.toBool())
+    if ((change == ItemVisibleHasChanged && value.toBool()) || change == ItemSceneHasChanged)
         startTicking();
     return QGraphicsObject::itemChange(change, value);
 }
 
-// Redraws at most 24 times a second while animated and shown on a scene; otherwise sleeps.
+bool EqualizerBars::onScreen() const
+{
+    if (!isVisible())
+        return false;
+    // Drawn straight into an image, with no view at all: nothing tells it is off screen.
+    if (scene() == nullptr || scene()->views().isEmpty())
+        return true;
+    const auto views = scene()->views();
+    return std::any_of(views.begin(), views.end(), [](const QGraphicsView* view) { return view->isVisible(); });
+}
+
+bool EqualizerBars::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window of ours came back: dance again if there is reason to.
+    if (event->type() == QEvent::Show)
+        startTicking();
+    return QGraphicsObject::eventFilter(watched, event);
+}
+
+// Redraws at most 24 times a second while animated and on screen; otherwise sleeps. A hidden
+// window wakes the bars again when it shows.
 void EqualizerBars::startTicking()
 {
     if (!m_animated || m_ticking)
         return;
+    if (scene() != nullptr) {
+        for (QGraphicsView* view : scene()->views()) {
+            view->window()->removeEventFilter(this);
+            view->window()->installEventFilter(this);
+        }
+    }
+    if (!onScreen())
+        return;
     m_ticking = true;
     FrameDriver::shared().run(this, [this](double now) {
-        if (!m_animated || !isVisible()) {
+        if (!m_animated || !onScreen()) {
             m_ticking = false;
             return false;
         }

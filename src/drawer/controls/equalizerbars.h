@@ -25,9 +25,11 @@ public:
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startTicking();
+    bool onScreen() const;
 
     bool m_animated;
     bool m_ticking = false;

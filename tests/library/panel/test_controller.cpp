@@ -2,6 +2,7 @@
 
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
+#include "platform/framedriver.h"
 
 #include <QWidget>
 
@@ -96,6 +97,27 @@ void TestLibraryController::hideStopsTheTimerAndOrdersOut()
     // Hiding again changes nothing.
     controller.hide();
     QVERIFY(!controller.isShown());
+}
+
+void TestLibraryController::playingRowSleepsOnceHidden()
+{
+    PlayerModel player;
+    Track track;
+    track.title = QStringLiteral("Song");
+    track.playing = true;
+    player.setTrack(track);
+    player.lib().setQueue(PanelFixture::rows(3, 1));
+    LibraryController controller(player);
+    controller.show(card, Edge::left, screen);
+    QVERIFY(QTest::qWaitFor([] { return !FrameDriver::shared().idle(); }, generous));
+    controller.hide();
+    QVERIFY(QTest::qWaitFor([&] { return !controller.panel()->isVisible(); }, generous));
+    // The current row's bars dance only while the panel is on screen.
+    QVERIFY(QTest::qWaitFor([] { return FrameDriver::shared().idle(); }, generous));
+    controller.show(card, Edge::left, screen);
+    QVERIFY(QTest::qWaitFor([] { return !FrameDriver::shared().idle(); }, generous));
+    QTest::qWait(500); // past the card's own spring
+    QVERIFY(!FrameDriver::shared().idle());
 }
 
 void TestLibraryController::showAgainWithinTheDelayKeepsThePanel()

@@ -24,6 +24,7 @@ private slots:
     void showRefreshesOnceAndStartsTheTimer();
     void timerAsksOnlyOnTheQueueTab();
     void hideStopsTheTimerAndOrdersOut();
+    void playingRowSleepsOnceHidden();
     void showAgainWithinTheDelayKeepsThePanel();
     void showWhileShownOnlyMoves();
 };

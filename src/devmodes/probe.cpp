@@ -4,6 +4,7 @@
 #include "devmodes/probescripts.h"
 #include "library/model/librarymodel.h"
 #include "player/servicehosts.h"
+#include "sources/web/webengine.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -29,17 +30,6 @@ qsizetype characters(const QString& text)
     while (finder.toNextBoundary() != -1)
         ++count;
     return count;
-}
-
-QWebEngineScript muteScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("wrenfold-probe-mute"));
-    script.setSourceCode(ProbeScripts::mute());
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    return script;
 }
 
 // A JSON array with at least one entry, every entry a text.
@@ -77,7 +67,8 @@ Probe::Probe(const QString& video)
         if (page)
             page->run(command);
     };
-    m_page.page()->scripts().insert(muteScript());
+    m_page.page()->scripts().insert(WebEngine::documentStartScript(
+        QStringLiteral("wrenfold-probe-mute"), ProbeScripts::mute(), WebEngine::Frames::all));
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Probe::step);
 }

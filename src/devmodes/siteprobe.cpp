@@ -3,6 +3,7 @@
 #include "devmodes/probeprint.h"
 #include "devmodes/probescripts.h"
 #include "library/model/librarymodel.h"
+#include "sources/web/webengine.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,17 +25,6 @@ constexpr int netSearchTick = 6;
 constexpr int netSummaryTick = 18;
 // A page that never answers the summary must not keep the probe running.
 constexpr int netGiveUpTick = 30;
-
-QWebEngineScript recorderScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("wrenfold-probe-net"));
-    script.setSourceCode(ProbeScripts::netRecorder());
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
 } // namespace
 
 const QString SiteProbe::yandexSearch = QStringLiteral("Кино Группа крови");
@@ -49,7 +39,8 @@ SiteProbe::SiteProbe(SourceKind kind)
 {
     m_page.allowWindow = false;
     if (m_recordNetwork)
-        m_page.page()->scripts().insert(recorderScript());
+        m_page.page()->scripts().insert(WebEngine::documentStartScript(
+            QStringLiteral("wrenfold-probe-net"), ProbeScripts::netRecorder(), WebEngine::Frames::main));
     QPointer<MusicPage> page = &m_page;
     m_model.onCommand = [page](const Command& command) {
         if (page)

@@ -7,6 +7,7 @@
 #include "sources/web/playerwebpage.h"
 #include "player/servicehosts.h"
 #include "sources/web/signinwindow.h"
+#include "sources/web/webengine.h"
 
 #include <QPointer>
 #include <QTextStream>
@@ -22,17 +23,6 @@
 namespace {
 // How the page's serializer writes the blocked flag when it is set.
 const QString blockedMark = QStringLiteral("\"blocked\":true");
-
-QWebEngineScript hookScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("wrenfold-hook"));
-    script.setSourceCode(PageScripts::hook());
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
 
 struct CallText {
     QString name;
@@ -78,7 +68,8 @@ MusicPage::MusicPage(PlayerModel& model, SourceKind kind)
     , m_library(kind, model, *this)
 {
     m_page->profile()->setHttpUserAgent(userAgent);
-    m_page->scripts().insert(hookScript());
+    m_page->scripts().insert(
+        WebEngine::documentStartScript(QStringLiteral("wrenfold-hook"), PageScripts::hook(), WebEngine::Frames::main));
     m_view->setPage(m_page);
     m_view->resize(1180, 780);
     m_window = new SignInWindow(kind, m_view);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 
 namespace WebEngine {
 namespace {
@@ -49,6 +50,17 @@ QWebEngineProfile* profile()
         return made;
     }();
     return shared;
+}
+
+QWebEngineScript documentStartScript(const QString& name, const QString& source, Frames frames)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(frames == Frames::all);
+    return script;
 }
 
 } // namespace WebEngine

@@ -1,5 +1,6 @@
 // The drawer's figures against their goals: one frame (a spring tick and a full repaint of the
 // drawer content), one poll with the drawer open, and a second of playback with it open.
+#include "benchimages.h"
 #include "drawer/drawercontroller.h"
 #include "drawer/drawermodel.h"
 #include "drawer/views/drawerroot.h"
@@ -18,17 +19,6 @@
 #include <ctime>
 
 namespace {
-QImage cover()
-{
-    QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 600, 600);
-    g.setColorAt(0, QColor(230, 90, 40));
-    g.setColorAt(1, QColor(60, 20, 120));
-    p.fillRect(image.rect(), g);
-    return image;
-}
-
 Track playingTrack()
 {
     Track track;
@@ -47,7 +37,7 @@ void stagePlaying(PlayerModel& player)
     const Track track = playingTrack();
     player.setPageReady(true);
     player.setTrack(track);
-    player.showArt(cover(), track.artURL);
+    player.showArt(benchCover(), track.artURL);
 }
 
 // Runs the event loop for a while: a new cover's cross-fades end, as they would on screen.

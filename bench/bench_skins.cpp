@@ -2,6 +2,7 @@
 // cached), warm (every still layer cached, the whole card copied), and what a time change or a
 // wheel notch repaints (only the moved parts' rectangles). Goal, warm: ≤ 1 ms at density 1,
 // ≤ 2 ms at 2.
+#include "benchimages.h"
 #include "drawer/controls/scrubber.h"
 #include "player/playermodel.h"
 #include "skins/digitalplayer.h"
@@ -16,17 +17,6 @@
 
 namespace {
 constexpr double cardScale = 1.4;
-
-QImage cover()
-{
-    QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 600, 600);
-    g.setColorAt(0, QColor(230, 90, 40));
-    g.setColorAt(1, QColor(60, 20, 120));
-    p.fillRect(image.rect(), g);
-    return image;
-}
 
 struct Stage {
     PlayerModel m;
@@ -46,7 +36,7 @@ struct Stage {
         m.staticRender = true;
         m.setPageReady(true);
         m.setTrack(track);
-        m.showArt(cover(), track.artURL);
+        m.showArt(benchCover(), track.artURL);
         m.setSkin(Skin::digital, 0);
         target = QImage((QSizeF(DigitalPlayer::width, DigitalPlayer::height) * cardScale * density).toSize(),
                         QImage::Format_ARGB32_Premultiplied);

@@ -24,7 +24,25 @@ ArtTile::ArtTile(PlayerModel& m, double side, double radius, QGraphicsItem* pare
     setAcceptedMouseButtons(Qt::LeftButton);
     for (auto signal : {&PlayerModel::artChanged, &PlayerModel::tintChanged, &PlayerModel::trackChanged,
                         &PlayerModel::pageReadyChanged})
-        connect(&m_m, signal, this, [this] { update(); });
+        connect(&m_m, signal, this, &ArtTile::refresh);
+    m_shown = key();
+}
+
+LayerCache::Key ArtTile::key() const
+{
+    const QImage& art = m_m.art();
+    return art.isNull() ? LayerCache::key(m_m.tint().rgba(), placeholderSymbol(), m_side, m_radius)
+                        : LayerCache::key(art.cacheKey(), m_side, m_radius);
+}
+
+// Polls repeat the same state: repaint only when the picture would differ.
+void ArtTile::refresh()
+{
+    const LayerCache::Key now = key();
+    if (now == m_shown)
+        return;
+    m_shown = now;
+    update();
 }
 
 QString ArtTile::placeholderSymbol() const
@@ -69,11 +87,7 @@ void ArtTile::paintTile(QPainter& painter) const
 
 void ArtTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const QImage& art = m_m.art();
-    const LayerCache::Key key = art.isNull()
-        ? LayerCache::key(m_m.tint().rgba(), placeholderSymbol(), m_side, m_radius)
-        : LayerCache::key(art.cacheKey(), m_side, m_radius);
-    m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) {
+    m_layer.paint(*painter, boundingRect(), key(), [this](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         Shadow::draw(p, QRectF(0, 0, m_side, m_side), m_radius, black(0.4), shadowBlur, QPointF(0, shadowDrop));
         paintTile(p);

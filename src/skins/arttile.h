@@ -30,8 +30,12 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    LayerCache::Key key() const;
+    void refresh();
+
     PlayerModel& m_m;
     double m_side;
     double m_radius;
     LayerCache m_layer;
+    LayerCache::Key m_shown = 0;
 };

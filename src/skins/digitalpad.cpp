@@ -192,17 +192,21 @@ DigitalPad::DigitalPad(PlayerModel& m, QGraphicsItem* parent)
 
 void DigitalPad::refresh()
 {
+    // Polls repeat the same state: touch only what changed, so nothing else repaints.
     const Finish f = m_m.finish();
-    for (RoundKey* key : {m_centre, m_menu, m_like})
-        key->setFinish(f);
-    for (PressButton* arrow : m_arrows)
-        static_cast<ArrowKey*>(arrow)->setInk(inkAt(f, 0.65));
+    if (cacheKey(f) != m_finishShown) {
+        m_finishShown = cacheKey(f);
+        for (RoundKey* key : {m_centre, m_menu, m_like})
+            key->setFinish(f);
+        for (PressButton* arrow : m_arrows)
+            static_cast<ArrowKey*>(arrow)->setInk(inkAt(f, 0.65));
+        update();
+    }
     if (m_liked != m_m.track().liked) {
         m_liked = m_m.track().liked;
         m_like->setLabel(KeyLabels::symbol(m_liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), 15,
                                            Glyphs::Weight::bold));
     }
-    update();
 }
 
 void DigitalPad::wheelChanged(const QPointF& p)

@@ -47,6 +47,7 @@ private:
     std::optional<double> m_lastAngle;
     double m_acc = 0;
     bool m_liked = false;
+    QString m_finishShown;
     LayerCache m_still;
     QGraphicsObject* m_wheel;
     PressButton* m_arrows[4];

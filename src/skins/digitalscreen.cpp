@@ -178,7 +178,11 @@ void DigitalScreen::refresh()
     m_scrubber->setTime(m_m.shownTime());
     m_scrubber->setDuration(m_m.track().duration);
     m_scrubber->setEnabled(m_m.canScrub());
-    m_status->update();
+    const QString status = statusSymbol() + QString::number(shownVolume(m_m.track().volume)) + m_m.source().shortName();
+    if (status != m_statusShown) {
+        m_statusShown = status;
+        m_status->update();
+    }
 }
 
 QRectF DigitalScreen::boundingRect() const

@@ -47,4 +47,5 @@ private:
     Marquee* m_title;
     Marquee* m_subtitle;
     Scrubber* m_scrubber;
+    QString m_statusShown; // what the status bar last drew
 };

@@ -75,6 +75,8 @@ RoundKey::RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* 
 
 void RoundKey::setFinish(const Finish& f)
 {
+    if (cacheKey(f) == cacheKey(m_f))
+        return;
     m_f = f;
     update();
 }
@@ -235,6 +237,8 @@ bool WellKey::lightInk(const QColor& ink)
 
 void WellKey::setFinish(const Finish& f)
 {
+    if (cacheKey(f) == cacheKey(m_f))
+        return;
     m_f = f;
     update();
 }

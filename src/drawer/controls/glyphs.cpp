@@ -186,6 +186,21 @@ QPainterPath speaker(double s, double w, double left)
                    w);
 }
 
+// The speaker with count sound waves about (x, 0), step apart.
+QPainterPath speakerWaves(double s, double w, double left, double x, double step, int count)
+{
+    QPainterPath p = speaker(s, w, left);
+    for (int i = 1; i <= count; ++i) {
+        const double r = step * i;
+        const QRectF box(x - r, -r, 2 * r, 2 * r);
+        QPainterPath arc;
+        arc.arcMoveTo(box, -50);
+        arc.arcTo(box, -50, 100);
+        p = p.united(stroked(arc, w));
+    }
+    return p;
+}
+
 QPainterPath chevron(double s, double w, double direction)
 {
     const double x = 0.13 * s * direction;
@@ -277,18 +292,7 @@ const QHash<QString, Drawing>& drawings()
              return lines.united(note);
          }},
         {"speaker.fill", [](double s, double w) { return speaker(s, w, -0.17 * s); }},
-        {"speaker.wave.3.fill",
-         [](double s, double w) {
-             QPainterPath p = speaker(s, w, -0.5 * s);
-             for (int i = 1; i <= 3; ++i) {
-                 const double r = 0.13 * s * i;
-                 QPainterPath arc;
-                 arc.arcMoveTo(QRectF(-0.1 * s - r, -r, 2 * r, 2 * r), -50);
-                 arc.arcTo(QRectF(-0.1 * s - r, -r, 2 * r, 2 * r), -50, 100);
-                 p = p.united(stroked(arc, w));
-             }
-             return p;
-         }},
+        {"speaker.wave.3.fill", [](double s, double w) { return speakerWaves(s, w, -0.5 * s, -0.1 * s, 0.13 * s, 3); }},
         {"backward.forward",
          [](double s, double w) {
              // A pair of opposed double arrows: seeking either way.
@@ -296,18 +300,7 @@ const QHash<QString, Drawing>& drawings()
              const QTransform right = QTransform().translate(0.27 * s, 0).scale(0.56, 0.9);
              return left.map(twinTriangles(s, w, -1)).united(right.map(twinTriangles(s, w, 1)));
          }},
-        {"speaker.wave.2.fill",
-         [](double s, double w) {
-             QPainterPath p = speaker(s, w, -0.46 * s);
-             for (int i = 1; i <= 2; ++i) {
-                 const double r = 0.16 * s * i;
-                 QPainterPath arc;
-                 arc.arcMoveTo(QRectF(-0.08 * s - r, -r, 2 * r, 2 * r), -50);
-                 arc.arcTo(QRectF(-0.08 * s - r, -r, 2 * r, 2 * r), -50, 100);
-                 p = p.united(stroked(arc, w));
-             }
-             return p;
-         }},
+        {"speaker.wave.2.fill", [](double s, double w) { return speakerWaves(s, w, -0.46 * s, -0.08 * s, 0.16 * s, 2); }},
         {"battery.100",
          [](double s, double w) {
              QPainterPath shell;

@@ -73,13 +73,18 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
     }
     QRectF boundingRect() const override { return {0, 0, windowW, windowH}; }
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
-        p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(Qt::NoPen);
-        p->setBrush(diagonal(boundingRect(), {{0, white(0.2)}, {0.42, Qt::transparent}}));
-        p->drawRoundedRect(boundingRect(), 16, 16);
+        m_layer.paint(*painter, boundingRect(), 0, [this](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(diagonal(boundingRect(), {{0, white(0.2)}, {0.42, Qt::transparent}}));
+            p.drawRoundedRect(boundingRect(), 16, 16);
+        });
     }
+
+private:
+    LayerCache m_layer;
 };
 } // namespace
 

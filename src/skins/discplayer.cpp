@@ -46,14 +46,19 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
     }
     QRectF boundingRect() const override { return {0, 0, wellSide, wellSide}; }
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
-        p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(Qt::NoPen);
-        p->setBrush(diagonal(boundingRect(),
-                             {{0, white(0.26)}, {0.42, white(0.04)}, {0.55, Qt::transparent}, {1, white(0.08)}}));
-        p->drawEllipse(boundingRect());
+        m_layer.paint(*painter, boundingRect(), 0, [this](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(diagonal(boundingRect(),
+                                {{0, white(0.26)}, {0.42, white(0.04)}, {0.55, Qt::transparent}, {1, white(0.08)}}));
+            p.drawEllipse(boundingRect());
+        });
     }
+
+private:
+    LayerCache m_layer;
 };
 
 WellKey* key(const Finish& f, double size, bool well, KeyLabel label, QPointF center, QGraphicsItem* parent)

@@ -1,0 +1,96 @@
+// One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
+// spinning disc (one turned picture over the cached body) and the playing cassette (the reels
+// over the cached deck and cassette). Goal: ≤ 1 ms at density 1, ≤ 2 ms at 2.
+#include "player/playermodel.h"
+#include "skins/cassette.h"
+#include "skins/cassetteplayer.h"
+#include "skins/devicecard.h"
+#include "skins/discplayer.h"
+#include "skins/spinningdisc.h"
+
+#include <QGraphicsScene>
+#include <QLinearGradient>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr double cardScale = 1.4;
+
+void stagePlaying(PlayerModel& player, Skin skin)
+{
+    QImage cover(600, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&cover);
+    QLinearGradient g(0, 0, 600, 600);
+    g.setColorAt(0, QColor(230, 90, 40));
+    g.setColorAt(1, QColor(60, 20, 120));
+    p.fillRect(cover.rect(), g);
+    p.end();
+    Track track;
+    track.title = QStringLiteral("Ночной трамвай");
+    track.artist = QStringLiteral("Artist");
+    track.artURL = QStringLiteral("https://covers.example/a");
+    track.playing = true;
+    track.time = 60;
+    track.duration = 240;
+    track.volume = 70;
+    player.setSkin(skin, 0);
+    player.setPageReady(true);
+    player.setTrack(track);
+    player.showArt(cover, track.artURL);
+}
+
+// Repaints what one frame of the moving item dirties, as the view does, into a card-sized image.
+void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QGraphicsItem& moving,
+            const std::function<void()>& step)
+{
+    const double density = double(state.range(0));
+    const QRectF cardRect = card.sceneBoundingRect();
+    QImage image((cardRect.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
+    image.fill(Qt::transparent);
+    const QRectF dirty = moving.sceneBoundingRect();
+    auto frame = [&] {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        scene.render(&painter, dirty.translated(-cardRect.topLeft()), dirty);
+    };
+    frame(); // warm the caches
+    for (auto _ : state) {
+        step();
+        frame();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(density == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
+}
+
+void discFrame(benchmark::State& state)
+{
+    PlayerModel player;
+    stagePlaying(player, Skin::disc);
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(player, true);
+    card->setScale(cardScale);
+    scene.addItem(card);
+    auto& disc = static_cast<DiscPlayer*>(card->view())->disc();
+    double now = 100;
+    disc.clock = [&now] { return now; };
+    frames(state, scene, *card, disc, [&] { now += 1.0 / 60; });
+}
+
+void cassetteFrame(benchmark::State& state)
+{
+    PlayerModel player;
+    stagePlaying(player, Skin::cassette);
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(player, true);
+    card->setScale(cardScale);
+    scene.addItem(card);
+    auto& reels = static_cast<CassettePlayer*>(card->view())->cassette().reels();
+    double now = 100;
+    reels.clock = [&now] { return now; };
+    frames(state, scene, *card, reels, [&] { now += 1.0 / 60; });
+}
+} // namespace
+
+BENCHMARK(discFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(cassetteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);

@@ -6,6 +6,7 @@
 #include "shared/lang.h"
 #include "platform/mediaclock.h"
 #include "player/playermodel.h"
+#include "skins/arttile.h"
 #include "skins/colours.h"
 #include "skins/skinmaths.h"
 #include "skins/skinshape.h"
@@ -181,6 +182,10 @@ Cassette::Cassette(PlayerModel& model, SpinState& spin, QGraphicsItem* parent)
     setAcceptedMouseButtons(Qt::LeftButton);
     setToolTip(L("Потяните кассету влево-вправо — перемотка", "Drag the cassette left or right to wind"));
     m_reels->setPos(reelsAt);
+    // The cover on the label; clicks and drags on it belong to the cassette.
+    m_tile = new ArtTile(model, tileSide, 3, this);
+    m_tile->setAcceptedMouseButtons(Qt::NoButton);
+    m_tile->setPos(labelRect.right() - titleSide - tileSide, labelRect.top() + titleTop + (titleRowH - tileSide) / 2);
     for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::scrubTimeChanged, &PlayerModel::artChanged,
                         &PlayerModel::noticeChanged, &PlayerModel::pageReadyChanged, &PlayerModel::sourceChanged})
         connect(&m_model, signal, this, &Cassette::refresh);
@@ -198,6 +203,7 @@ void Cassette::refresh()
 {
     const Track& t = m_model.track();
     m_reels->setFrac(t.duration > 0 ? std::clamp(m_model.shownTime() / t.duration, 0.0, 1.0) : 0);
+    m_tile->setVisible(!m_model.art().isNull());
     update();
 }
 

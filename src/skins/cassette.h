@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class ArtTile;
 class LayerCache;
 class PlayerModel;
 class SpinState;
@@ -73,6 +74,7 @@ public:
 
     void setSpinning(bool spinning);
     Reels& reels() const { return *m_reels; }
+    ArtTile& tile() const { return *m_tile; }
     int redraw() const { return m_redraw; }
 
     std::function<double()> clock;
@@ -101,6 +103,7 @@ private:
     PlayerModel& m_model;
     SpinState& m_spin;
     Reels* m_reels;
+    ArtTile* m_tile;
     int m_redraw = 0;
     std::optional<Sample> m_lastX;
     DragTracker m_drag {minimumDrag};

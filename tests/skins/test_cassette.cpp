@@ -5,6 +5,7 @@
 #include "player/playermodel.h"
 #include "scenemouse.h"
 #include "skinpictures.h"
+#include "skins/arttile.h"
 #include "skins/cassette.h"
 #include "skins/cassetteplayer.h"
 #include "skins/deckparts.h"
@@ -58,6 +59,7 @@ void CassetteTest::rendersEveryFinish()
 {
     for (int finish = 0; finish < 4; ++finish) {
         Stage s(false, QStringLiteral("playing"), finish);
+        QVERIFY(s.deck->cassette().tile().isVisible());
         SkinPictures::save(s.picture(), QStringLiteral("cassette-%1").arg(finish));
     }
     Stage s(false, QStringLiteral("long"));
@@ -89,6 +91,7 @@ void CassetteTest::tapePacks()
     t.time = time;
     t.duration = duration;
     s.model.setTrack(t);
+    QVERIFY(!s.deck->cassette().tile().isVisible());
     const Reels& reels = s.deck->cassette().reels();
     QCOMPARE(Reels::packRadius(reels.frac(), true), leftPack);
     QCOMPARE(Reels::packRadius(reels.frac(), false), 42 - leftPack);

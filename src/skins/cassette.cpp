@@ -204,7 +204,17 @@ void Cassette::refresh()
     const Track& t = m_model.track();
     m_reels->setFrac(t.duration > 0 ? std::clamp(m_model.shownTime() / t.duration, 0.0, 1.0) : 0);
     m_tile->setVisible(!m_model.art().isNull());
-    update();
+    const LayerCache::Key label = labelKey();
+    if (label != m_labelShown) {
+        m_labelShown = label;
+        update();
+    }
+}
+
+LayerCache::Key Cassette::labelKey() const
+{
+    const PlayerModel::Display display = m_model.display();
+    return LayerCache::key(display.title, display.subtitle, m_model.art().isNull());
 }
 
 QRectF Cassette::boundingRect() const
@@ -219,11 +229,7 @@ QPainterPath Cassette::shape() const
 
 void Cassette::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const PlayerModel::Display display = m_model.display();
-    m_layer->paint(*painter, boundingRect(),
-                   LayerCache::key(display.title, display.subtitle, m_model.art().cacheKey(), m_model.tint().rgba(),
-                                   m_model.needLogin()),
-                   [this](QPainter& p) { drawStill(p); });
+    m_layer->paint(*painter, boundingRect(), labelKey(), [this](QPainter& p) { drawStill(p); });
 }
 
 void Cassette::drawStill(QPainter& p) const

@@ -95,6 +95,8 @@ private:
         double t;
     };
     void refresh();
+    // What the still layer shows: the label's lines and whether the cover tile takes room.
+    size_t labelKey() const;
     void windChange(double x);
     void windEnd();
     void drawStill(QPainter& painter) const;
@@ -108,4 +110,5 @@ private:
     std::optional<Sample> m_lastX;
     DragTracker m_drag {minimumDrag};
     std::unique_ptr<LayerCache> m_layer;
+    size_t m_labelShown = 0;
 };

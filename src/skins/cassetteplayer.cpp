@@ -10,6 +10,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <optional>
 
 using namespace Colours;
 
@@ -162,14 +163,21 @@ void CassettePlayer::refresh()
     const Track& t = m_model.track();
     const Finish f = m_model.finish();
     m_play->setLatched(t.playing);
-    m_like->setFinish(f);
-    m_list->setFinish(f);
-    m_like->setLabel(
-        KeyLabels::symbol(t.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), 12, Glyphs::Weight::bold));
+    // Only what changed repaints: a poll that moves the time alone turns the counter only.
+    if (m_finishShown != m_model.finishIndex()) {
+        m_finishShown = m_model.finishIndex();
+        m_like->setFinish(f);
+        m_list->setFinish(f);
+        update();
+    }
+    if (m_likedShown != t.liked) {
+        m_likedShown = t.liked;
+        m_like->setLabel(KeyLabels::symbol(t.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), 12,
+                                           Glyphs::Weight::bold));
+    }
     m_counter->setSeconds(m_model.shownTime());
     m_wheel->setValue(t.volume / 100);
     m_cassette->setSpinning(t.playing && m_running && !m_model.scrubTime());
-    update();
 }
 
 QRectF CassettePlayer::boundingRect() const

@@ -4,6 +4,8 @@
 #include "drawer/controls/layercache.h"
 #include "skins/skinmaths.h"
 
+#include <optional>
+
 class Cassette;
 class PianoKey;
 class PlayerModel;
@@ -56,4 +58,6 @@ private:
     WellKey* m_list;
     ThumbWheel* m_wheel;
     LayerCache m_layer;
+    std::optional<int> m_finishShown;
+    std::optional<bool> m_likedShown;
 };

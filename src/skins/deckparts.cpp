@@ -91,6 +91,8 @@ ThumbWheel::ThumbWheel(QGraphicsItem* parent)
 
 void ThumbWheel::setValue(double value)
 {
+    if (value == m_value)
+        return;
     m_value = value;
     update();
 }

@@ -69,6 +69,8 @@ VolumeDial::VolumeDial(QGraphicsItem* parent)
 
 void VolumeDial::setValue(double value)
 {
+    if (value == m_value)
+        return;
     m_value = value;
     update();
 }
@@ -182,7 +184,17 @@ void DiscLCD::refresh()
 {
     m_title->setText(m_model.display().title.toUpper());
     m_title->setRunning(m_running && !m_model.staticRender);
-    update();
+    // The display repaints when what it shows changes, not on every poll.
+    const Track& t = m_model.track();
+    const double frac = t.duration > 0 ? std::clamp(m_model.shownTime() / t.duration, 0.0, 1.0) : 0;
+    const QString shown = QStringLiteral("%1 %2 %3 %4")
+                              .arg(status(), twoDigits(m_model.shownTime()))
+                              .arg(litBars(t.volume))
+                              .arg(std::round(frac * width * 4));
+    if (shown != m_shown) {
+        m_shown = shown;
+        update();
+    }
 }
 
 QString DiscLCD::status() const

@@ -74,6 +74,7 @@ private:
     bool m_running;
     Marquee* m_title;
     QImage m_glow;
+    QString m_shown;
     QString m_glowText;
     double m_glowScale = 0;
     QPointF m_glowOrigin;

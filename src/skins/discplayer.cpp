@@ -133,21 +133,32 @@ void DiscPlayer::setRunning(bool running)
 void DiscPlayer::refresh()
 {
     const Track& t = m_model.track();
-    const Finish f = m_model.finish();
-    for (WellKey* k : {m_play, m_like, m_list, m_previous, m_next})
-        k->setFinish(f);
     const Glyphs::Weight bold = Glyphs::Weight::bold;
-    m_like->setLabel(KeyLabels::symbol(t.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), 10, bold));
-    // The play symbol sits 1.5 to the right to look centred; the pause bars need no nudge.
-    if (t.playing) {
-        m_play->setLabel(KeyLabels::symbol(QStringLiteral("pause.fill"), 15, bold));
-    } else {
-        const KeyLabel play = KeyLabels::symbol(QStringLiteral("play.fill"), 15, bold);
-        m_play->setLabel([play](QPainter& p, const QRectF& box, const QColor& c) { play(p, box.translated(1.5, 0), c); });
+    // Only what changed repaints: a poll that moves the time alone leaves the keys be.
+    if (m_finishShown != m_model.finishIndex()) {
+        m_finishShown = m_model.finishIndex();
+        const Finish f = m_model.finish();
+        for (WellKey* k : {m_play, m_like, m_list, m_previous, m_next})
+            k->setFinish(f);
+        update();
+    }
+    if (m_likedShown != t.liked) {
+        m_likedShown = t.liked;
+        m_like->setLabel(KeyLabels::symbol(t.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), 10, bold));
+    }
+    if (m_playingShown != t.playing) {
+        m_playingShown = t.playing;
+        // The play symbol sits 1.5 to the right to look centred; the pause bars need no nudge.
+        if (t.playing) {
+            m_play->setLabel(KeyLabels::symbol(QStringLiteral("pause.fill"), 15, bold));
+        } else {
+            const KeyLabel play = KeyLabels::symbol(QStringLiteral("play.fill"), 15, bold);
+            m_play->setLabel(
+                [play](QPainter& p, const QRectF& box, const QColor& c) { play(p, box.translated(1.5, 0), c); });
+        }
     }
     m_dial->setValue(t.volume);
     m_disc->setSpinning(t.playing && m_running && !m_model.scrubTime());
-    update();
 }
 
 void DiscPlayer::scratchChange(QPointF location)

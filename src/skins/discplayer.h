@@ -65,6 +65,9 @@ private:
     int m_redraw = 0;
     std::optional<Sample> m_last;
     std::function<double()> m_clock;
+    std::optional<int> m_finishShown;
+    std::optional<bool> m_likedShown;
+    std::optional<bool> m_playingShown;
     VolumeDial* m_dial;
     SpinningDisc* m_disc;
     WellKey* m_play;

@@ -142,6 +142,29 @@ void ControlsTest::scrubberHoverIsTheBarOnly()
     QCOMPARE(hover(QEvent::GraphicsSceneHoverLeave, {60, -2}), 5.0);
 }
 
+void ControlsTest::symbolChangeIsAReplacement()
+{
+    const auto picture = [](IconButton& button) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        button.paint(&painter, nullptr, nullptr);
+        return image;
+    };
+    IconButton filled(QStringLiteral("heart.fill"), 17);
+    const QImage end = picture(filled);
+
+    IconButton like(QStringLiteral("heart"), 17);
+    like.setSymbol(QStringLiteral("heart.fill"));
+    QCOMPARE(like.symbol(), QStringLiteral("heart.fill"));
+    QVERIFY(picture(like) != end); // the old heart still fades out
+    QVERIFY(QTest::qWaitFor([&] { return picture(like) == end; }, 3000));
+
+    IconButton still(QStringLiteral("heart"), 17);
+    still.setSymbol(QStringLiteral("heart.fill"), false);
+    QCOMPARE(picture(still), end);
+}
+
 void ControlsTest::scrubberLabels_data()
 {
     QTest::addColumn<double>("time");

@@ -9,6 +9,7 @@ private slots:
     void scrubberDragPreviewsThenSeeksOnce();
     void scrubberWithoutLengthOrDisabledIgnoresDrags();
     void scrubberHoverIsTheBarOnly();
+    void symbolChangeIsAReplacement();
     void scrubberLabels_data();
     void scrubberLabels();
     void slimReportsEveryMoveClamped();

@@ -8,16 +8,22 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+namespace {
+QString playSymbol(bool playing) { return playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"); }
+}
+
 PlayKey::PlayKey(QGraphicsItem* parent)
     : PressButton(QSizeF(side, side), parent)
+    , m_symbol(this, playSymbol(false), [this] { update(); })
 {
 }
 
-void PlayKey::setPlaying(bool playing)
+void PlayKey::setPlaying(bool playing, bool animated)
 {
     if (playing == m_playing)
         return;
     m_playing = playing;
+    m_symbol.set(playSymbol(playing), animated);
     update();
 }
 
@@ -51,10 +57,9 @@ void PlayKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->setPen(Qt::NoPen);
     painter->setBrush(Qt::white);
     painter->drawEllipse(circle);
-    const QString symbol = m_playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
-    const QPointF nudge(m_playing ? 0 : 2, 0); // the triangle looks centred a little to the right
-    Glyphs::draw(*painter, symbol, 25, Glyphs::Weight::semibold, QColor::fromRgbF(0, 0, 0, 0.88),
-                 circle.center() + nudge);
+    // The triangle looks centred a little to the right.
+    const auto nudge = [](const QString& symbol) { return QPointF(symbol == playSymbol(false) ? 2 : 0, 0); };
+    m_symbol.draw(*painter, 25, Glyphs::Weight::semibold, QColor::fromRgbF(0, 0, 0, 0.88), circle.center(), nudge);
 }
 
 SignInKey::SignInKey(double width, QGraphicsItem* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/pressbutton.h"
+#include "drawer/controls/symbolitem.h"
 
 #include <QColor>
 
@@ -12,7 +13,8 @@ public:
 
     explicit PlayKey(QGraphicsItem* parent = nullptr);
 
-    void setPlaying(bool playing);
+    // The symbol change is animated as a replacement unless animated is false.
+    void setPlaying(bool playing, bool animated = true);
     void setGlow(const QColor& tint);
     bool playing() const { return m_playing; }
 
@@ -22,6 +24,7 @@ public:
 
 private:
     bool m_playing = false;
+    SymbolSwap m_symbol;
     QColor m_glow;
 };
 

@@ -165,7 +165,7 @@ void PlayerCard::refresh()
     m_subtitle->setText(display.subtitle);
     m_subtitle->setRunning(scrolling);
     m_like->setVisible(likeShown);
-    m_like->setSymbol(track.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"));
+    m_like->setSymbol(track.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), !m_model.staticRender);
     m_like->setColor(track.liked ? likedRed : QColor::fromRgbF(1, 1, 1, 0.8));
 
     m_scrubber->setTime(track.time);
@@ -178,7 +178,7 @@ void PlayerCard::refresh()
     for (QGraphicsItem* key : {static_cast<QGraphicsItem*>(m_previous), static_cast<QGraphicsItem*>(m_play),
                                static_cast<QGraphicsItem*>(m_next)})
         key->setVisible(!signIn);
-    m_play->setPlaying(track.playing);
+    m_play->setPlaying(track.playing, !m_model.staticRender);
     m_play->setGlow(m_model.tint());
 
     m_volume->setValue(track.volume / 100);

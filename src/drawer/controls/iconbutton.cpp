@@ -6,7 +6,7 @@
 
 IconButton::IconButton(const QString& symbol, double glyphSize, const QColor& color, QGraphicsItem* parent)
     : PressButton(QSizeF(glyphSize * 2, glyphSize * 2), parent)
-    , m_symbol(symbol)
+    , m_symbol(this, symbol, [this] { update(); })
     , m_glyphSize(glyphSize)
     , m_color(color)
     , m_highlight(this, 0, Motion::easeOut(0.15), [this](double) { update(); })
@@ -14,11 +14,11 @@ IconButton::IconButton(const QString& symbol, double glyphSize, const QColor& co
     setAcceptHoverEvents(true);
 }
 
-void IconButton::setSymbol(const QString& symbol)
+void IconButton::setSymbol(const QString& symbol, bool animated)
 {
-    if (symbol == m_symbol)
+    if (symbol == m_symbol.symbol())
         return;
-    m_symbol = symbol;
+    m_symbol.set(symbol, animated);
     update();
 }
 
@@ -46,7 +46,7 @@ void IconButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.12 * m_highlight.value()));
         painter->drawEllipse(r);
     }
-    Glyphs::draw(*painter, m_symbol, m_glyphSize, Glyphs::Weight::semibold, m_color, r.center());
+    m_symbol.draw(*painter, m_glyphSize, Glyphs::Weight::semibold, m_color, r.center());
 }
 
 void IconButton::hoverEnterEvent(QGraphicsSceneHoverEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/pressbutton.h"
+#include "drawer/controls/symbolitem.h"
 
 #include <QColor>
 
@@ -11,9 +12,10 @@ public:
     IconButton(const QString& symbol, double glyphSize = 20, const QColor& color = QColor(255, 255, 255, 235),
                QGraphicsItem* parent = nullptr);
 
-    void setSymbol(const QString& symbol);
+    // A change of symbol is animated as a replacement unless animated is false.
+    void setSymbol(const QString& symbol, bool animated = true);
     void setColor(const QColor& color);
-    QString symbol() const { return m_symbol; }
+    QString symbol() const { return m_symbol.symbol(); }
     bool hovered() const { return m_hover; }
 
     QPainterPath shape() const override;
@@ -24,7 +26,7 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
-    QString m_symbol;
+    SymbolSwap m_symbol;
     double m_glyphSize;
     QColor m_color;
     bool m_hover = false;

@@ -1,6 +1,7 @@
 // One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
 // spinning disc (one turned picture over the cached body) and the playing cassette (the reels
 // over the cached deck and cassette). Goal: ≤ 1 ms at density 1, ≤ 2 ms at 2.
+#include "benchimages.h"
 #include "player/playermodel.h"
 #include "skins/cassette.h"
 #include "skins/cassetteplayer.h"
@@ -9,7 +10,6 @@
 #include "skins/spinningdisc.h"
 
 #include <QGraphicsScene>
-#include <QLinearGradient>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -18,13 +18,6 @@ constexpr double cardScale = 1.4;
 
 void stagePlaying(PlayerModel& player, Skin skin)
 {
-    QImage cover(600, 600, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&cover);
-    QLinearGradient g(0, 0, 600, 600);
-    g.setColorAt(0, QColor(230, 90, 40));
-    g.setColorAt(1, QColor(60, 20, 120));
-    p.fillRect(cover.rect(), g);
-    p.end();
     Track track;
     track.title = QStringLiteral("Ночной трамвай");
     track.artist = QStringLiteral("Artist");
@@ -36,7 +29,7 @@ void stagePlaying(PlayerModel& player, Skin skin)
     player.setSkin(skin, 0);
     player.setPageReady(true);
     player.setTrack(track);
-    player.showArt(cover, track.artURL);
+    player.showArt(benchCover(), track.artURL);
 }
 
 // Repaints what one frame of the moving item dirties, as the view does, into a card-sized image.
@@ -63,32 +56,38 @@ void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QG
     state.SetLabel(density == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
 }
 
-void discFrame(benchmark::State& state)
+// The skin playing through the card host at card scale 1.4; pick names the moving item and hands
+// it the frame clock.
+template <class Player>
+void turningFrames(benchmark::State& state, Skin skin,
+                   const std::function<QGraphicsItem&(Player&, std::function<double()>)>& pick)
 {
     PlayerModel player;
-    stagePlaying(player, Skin::disc);
+    stagePlaying(player, skin);
     QGraphicsScene scene;
     auto* card = new DeviceCard(player, true);
     card->setScale(cardScale);
     scene.addItem(card);
-    auto& disc = static_cast<DiscPlayer*>(card->view())->disc();
     double now = 100;
-    disc.clock = [&now] { return now; };
-    frames(state, scene, *card, disc, [&] { now += 1.0 / 60; });
+    QGraphicsItem& moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; });
+    frames(state, scene, *card, moving, [&] { now += 1.0 / 60; });
+}
+
+void discFrame(benchmark::State& state)
+{
+    turningFrames<DiscPlayer>(state, Skin::disc, [](DiscPlayer& p, std::function<double()> clock) -> QGraphicsItem& {
+        p.disc().clock = std::move(clock);
+        return p.disc();
+    });
 }
 
 void cassetteFrame(benchmark::State& state)
 {
-    PlayerModel player;
-    stagePlaying(player, Skin::cassette);
-    QGraphicsScene scene;
-    auto* card = new DeviceCard(player, true);
-    card->setScale(cardScale);
-    scene.addItem(card);
-    auto& reels = static_cast<CassettePlayer*>(card->view())->cassette().reels();
-    double now = 100;
-    reels.clock = [&now] { return now; };
-    frames(state, scene, *card, reels, [&] { now += 1.0 / 60; });
+    turningFrames<CassettePlayer>(state, Skin::cassette,
+                                  [](CassettePlayer& p, std::function<double()> clock) -> QGraphicsItem& {
+                                      p.cassette().reels().clock = std::move(clock);
+                                      return p.cassette().reels();
+                                  });
 }
 } // namespace
 

@@ -3,9 +3,11 @@
 #include "library/panel/librarycontroller.h"
 #include "main/appdelegate.h"
 #include "main/statusmenu.h"
+#include "platform/loginitem.h"
 #include "platform/settings.h"
 #include "player/musicsource.h"
 #include "player/playermodel.h"
+#include "sound/sfx.h"
 #include "testmain.h"
 
 #include <QMenu>
@@ -213,6 +215,55 @@ private slots:
         QVERIFY(panelStayed);
         QCOMPARE(made, QStringList {"youtube"});
         QVERIFY(!log.contains("youtube: showWindow"));
+    }
+
+    void menuActionsReachTheActiveSource_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("log");
+        const auto run = [](const Command& c) { return QStringLiteral("youtube: run%1").arg(int(c.kind)); };
+        QTest::newRow("toggle play") << QString(StatusMenu::togglePlay) << QStringList {run(Command::toggle())};
+        QTest::newRow("next track") << QString(StatusMenu::nextTrack) << QStringList {run(Command::next())};
+        QTest::newRow("open library") << QString(StatusMenu::openLibrary) << QStringList {"youtube: showWindow"};
+        QTest::newRow("reload, not a web page") << QString(StatusMenu::reloadPage) << QStringList {};
+    }
+
+    void menuActionsReachTheActiveSource()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, log);
+        Harness h;
+        h.delegate->perform(action);
+        QCOMPARE(h.log, log);
+    }
+
+    void menuTogglesFlipAndFlipBack_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("drawer") << QString(StatusMenu::toggleDrawer);
+        QTest::newRow("auto-hide") << QString(StatusMenu::toggleAutoHide);
+        QTest::newRow("sounds") << QString(StatusMenu::toggleSounds);
+        QTest::newRow("login") << QString(StatusMenu::toggleLogin);
+    }
+
+    void menuTogglesFlipAndFlipBack()
+    {
+        QFETCH(QString, action);
+        Harness h;
+        const auto state = [&] {
+            if (action == QLatin1String(StatusMenu::toggleDrawer))
+                return h.drawer().isOpen();
+            if (action == QLatin1String(StatusMenu::toggleAutoHide))
+                return h.drawer().autoHide();
+            if (action == QLatin1String(StatusMenu::toggleSounds))
+                return SFX::shared().enabled();
+            return LoginItem::enabled();
+        };
+        const bool before = state();
+        h.delegate->perform(action);
+        QCOMPARE(state(), !before);
+        h.delegate->perform(action);
+        QCOMPARE(state(), before);
     }
 
     void menuPicks()

@@ -334,3 +334,26 @@ void ControlsTest::layerRedrawsOnlyForANewKeyOrScale()
     QCOMPARE(painted, 5);
     QCOMPARE(cache.draws(), 5);
 }
+
+void ControlsTest::layerHoleLeavesOutWholePixelsOnly()
+{
+    auto frame = [](double opacity) {
+        QImage image(80, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setOpacity(opacity);
+        LayerCache cache;
+        cache.paint(p, QRectF(0, 0, 60, 40), LayerCache::key(0),
+                    [](QPainter& layer) { layer.fillRect(QRectF(0, 0, 60, 40), Qt::red); },
+                    QRectF(10.5, 10.5, 20, 20));
+        return image;
+    };
+    const QImage opaque = frame(1);
+    QCOMPARE(opaque.pixelColor(11, 11), QColor(Qt::black)); // inside the hole
+    QCOMPARE(opaque.pixelColor(29, 29), QColor(Qt::black));
+    QCOMPARE(opaque.pixelColor(10, 15), QColor(Qt::red)); // a pixel the hole only half covers
+    QCOMPARE(opaque.pixelColor(30, 15), QColor(Qt::red));
+    QCOMPARE(opaque.pixelColor(5, 5), QColor(Qt::red));
+    // Under a translucent painter nothing lies on top: the whole layer shows.
+    QVERIFY(frame(0.5).pixelColor(20, 20).red() > 100);
+}

@@ -22,4 +22,5 @@ private slots:
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();
+    void layerHoleLeavesOutWholePixelsOnly();
 };

@@ -47,7 +47,9 @@ public:
     QRectF boundingRect() const override { return cardRect; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
-        m_layer.paint(*painter, cardRect, LayerCache::key(0), [](QPainter& p) { draw(p); });
+        // Only the edge and the corners hold anything.
+        const QRectF clear = cardRect.adjusted(2, PlayerCard::corner + 1, -2, -PlayerCard::corner - 1);
+        m_layer.paint(*painter, cardRect, LayerCache::key(0), [](QPainter& p) { draw(p); }, clear);
     }
 
 private:
@@ -198,7 +200,9 @@ QPainterPath PlayerCard::shape() const
 
 void PlayerCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // The opaque backdrop hides the shadow inside the card, short of the rounded corners.
+    const QRectF hidden = cardRect.adjusted(1, corner, -1, -corner);
     m_shadow.paint(*painter, boundingRect(), LayerCache::key(0), [](QPainter& p) {
         Shadow::draw(p, cardRect, corner, QColor::fromRgbF(0, 0, 0, 0.5), 24, QPointF(0, 14));
-    });
+    }, hidden);
 }

@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 namespace {
@@ -20,7 +21,7 @@ bool near(const QTransform& a, const QTransform& b)
 }
 } // namespace
 
-void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw)
+void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole)
 {
     const QTransform device = painter.deviceTransform();
     if (rect.isEmpty())
@@ -55,7 +56,17 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
     painter.save();
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter.drawImage(whole + pixels.topLeft(), m_image);
+    QRegion copied(pixels);
+    if (!hole.isEmpty() && painter.opacity() >= 1) {
+        // Only whole pixels inside the hole are left out.
+        const QRectF inside = local.mapRect(hole);
+        const QPoint from(int(std::ceil(inside.left())), int(std::ceil(inside.top())));
+        const QPoint to(int(std::floor(inside.right())), int(std::floor(inside.bottom())));
+        if (to.x() > from.x() && to.y() > from.y())
+            copied -= QRect(from, to - QPoint(1, 1));
+    }
+    for (const QRect& part : copied)
+        painter.drawImage(QPointF(whole + part.topLeft()), m_image, QRectF(part.translated(-pixels.topLeft())));
     painter.restore();
 }
 

@@ -24,7 +24,10 @@ public:
 
     // rect: the layer's extent in item coordinates; what draw paints outside it is lost.
     // draw: paints the layer in item coordinates; it must not depend on the painter's clip.
-    void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw);
+    // hole: a part of rect the copy may leave out, because it is clear in the layer or covered
+    // by opaque layers above (a shadow under its card); it is copied all the same while the
+    // painter's opacity is below 1.
+    void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole = {});
     // Drops the image, e.g. while the item is hidden.
     void clear();
 

@@ -378,6 +378,7 @@ public:
 void ControllerTest::pollRepaintsOnlyWhatChanged()
 {
     Fixture f;
+    f.player.setSkinValue(Skin::glass);
     Track track;
     track.title = QStringLiteral("Midnight City");
     track.artist = QStringLiteral("M83");

@@ -11,7 +11,9 @@
 #include "library/panel/librarycontroller.h"
 #include "library/panel/libraryview.h"
 #include "shared/lang.h"
+#include "player/artwork.h"
 #include "player/playermodel.h"
+#include "skins/discplayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace Promo {
 namespace {
@@ -62,12 +65,18 @@ QJsonArray numbers(const std::vector<double>& values)
 
 } // namespace
 
+struct Demo::Cover {
+    Artwork::Look look;
+};
+
 Demo::Demo()
     : m_songs{{L("Ночной трамвай", "Midnight Drive"), L("Синие провода", "Neon Avenue"), Snapshot::sampleArt()},
               {QStringLiteral("Neon Hearts"), QStringLiteral("Velvet Arcade"), cover(CoverStyle::neon)},
               {QStringLiteral("Cold Water Coast"), QStringLiteral("Marlin Bay"), cover(CoverStyle::ocean)},
               {L("Северный ветер", "Northern Wind"), L("Полярники", "The Polar Club"), cover(CoverStyle::dunes)}}
 {
+    for (const Song& song : m_songs)
+        m_covers.push_back({Artwork::look(song.art)});
 }
 
 Demo::~Demo() = default;
@@ -79,7 +88,8 @@ std::shared_ptr<PlayerModel> Demo::model(Skin skin, int finish) const
 
 std::shared_ptr<PlayerModel> Demo::model(Skin skin, int finish, SourceKind source) const
 {
-    const Song& song = m_songs.at(std::size_t(SourceKind::Kind(source)));
+    const std::size_t at = std::size_t(SourceKind::Kind(source));
+    const Song& song = m_songs.at(at);
     auto m = std::make_shared<PlayerModel>();
     m->staticRender = true;
     m->setPageReady(true);
@@ -98,7 +108,13 @@ std::shared_ptr<PlayerModel> Demo::model(Skin skin, int finish, SourceKind sourc
     t.volume = 70;
     t.videoId = QStringLiteral("v-") + source.rawValue();
     m->setTrack(t);
-    m->showArt(song.art, QStringLiteral("art"));
+    // What showArt(art, "art") leaves behind, with the look derived once per export, not per frame.
+    const Artwork::Look& look = m_covers.at(at).look;
+    m->artKey = QStringLiteral("art");
+    m->setArt(song.art);
+    m->setBackdrop(look.backdrop);
+    if (look.tint)
+        m->setTint(*look.tint);
     return m;
 }
 
@@ -157,8 +173,26 @@ void sequences(Exporter& out, const Demo& demo)
             model->setScrubTime(83 + 2 * i);
         return Frame{model, deviceCard(*model, false)};
     });
-    out.manifest[QStringLiteral("scratchAngles")] = numbers(scratchAngles());
-    out.manifest[QStringLiteral("windOffsets")] = numbers(windOffsets());
+
+    // The disc turns by hand-set angles; a static render never advances its spin.
+    const QSizeF disc = Skin(Skin::disc).baseSize();
+    const auto discFrame = [&demo](double angle, std::optional<double> scrub) {
+        const auto model = demo.model(Skin::disc, 0);
+        if (scrub)
+            model->setScrubTime(*scrub);
+        auto* view = new DiscPlayer(*model, false);
+        view->spin().angle = angle;
+        return Frame{model, view};
+    };
+    out.sequence(QStringLiteral("disc-spin"), disc, 72, [&discFrame](int i) { return discFrame(5.0 * i, std::nullopt); });
+    const std::vector<double> angles = scratchAngles();
+    out.manifest[QStringLiteral("scratchAngles")] = numbers(angles);
+    out.sequence(QStringLiteral("disc-scratch"), disc, int(angles.size()), [&discFrame, &angles](int i) {
+        return discFrame(angles[std::size_t(i)], std::max(0.0, 83 + angles[std::size_t(i)] / 36));
+    });
+
+    const std::vector<double> offsets = windOffsets();
+    out.manifest[QStringLiteral("windOffsets")] = numbers(offsets);
 }
 
 void panelStills(Exporter& out, const Demo& demo)

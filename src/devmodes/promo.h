@@ -77,7 +77,9 @@ public:
     std::shared_ptr<PlayerModel> model(Skin skin, int finish) const;
 
 private:
-    std::vector<Song> m_songs; // by source kind
+    struct Cover;
+    std::vector<Song> m_songs;   // by source kind
+    std::vector<Cover> m_covers; // each song's art with its look, derived once
 };
 
 // What one export writes into its directory, with the manifest it keeps.

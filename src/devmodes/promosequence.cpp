@@ -12,11 +12,11 @@ namespace Promo {
 std::vector<std::uint8_t> pixels(const QImage& image)
 {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const int w = rgba.width();
-    const int h = rgba.height();
-    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(rgba.constScanLine(y), std::size_t(w) * 4, out.data() + std::size_t(y) * std::size_t(w) * 4);
+    const std::size_t row = std::size_t(rgba.width()) * 4;
+    std::vector<std::uint8_t> out;
+    out.reserve(row * std::size_t(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y)
+        out.insert(out.end(), rgba.constScanLine(y), rgba.constScanLine(y) + row);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "shared/lang.h"
 #include "player/artwork.h"
 #include "player/playermodel.h"
+#include "skins/cassetteplayer.h"
 #include "skins/discplayer.h"
 
 #include <QDir>
@@ -191,8 +192,23 @@ void sequences(Exporter& out, const Demo& demo)
         return discFrame(angles[std::size_t(i)], std::max(0.0, 83 + angles[std::size_t(i)] / 36));
     });
 
+    // The tape's spin counts tape travel; the reels turn by travel over their pack radius.
+    const QSizeF deck = Skin(Skin::cassette).baseSize();
+    const auto tapeFrame = [&demo](double travel, std::optional<double> scrub) {
+        const auto model = demo.model(Skin::cassette, 2);
+        if (scrub)
+            model->setScrubTime(*scrub);
+        auto* view = new CassettePlayer(*model, false);
+        view->tapeSpin().angle = travel;
+        return Frame{model, view};
+    };
+    out.sequence(QStringLiteral("tape-play"), deck, 45, [&tapeFrame](int i) { return tapeFrame(53.0 * i, std::nullopt); });
     const std::vector<double> offsets = windOffsets();
     out.manifest[QStringLiteral("windOffsets")] = numbers(offsets);
+    out.sequence(QStringLiteral("tape-wind"), deck, int(offsets.size()), [&tapeFrame, &offsets](int i) {
+        const double offset = offsets[std::size_t(i)];
+        return tapeFrame(18 * offset, std::max(0.0, 83 + 0.15 * offset));
+    });
 }
 
 void panelStills(Exporter& out, const Demo& demo)

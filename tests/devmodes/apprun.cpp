@@ -2,24 +2,41 @@
 
 #include <QProcess>
 
+#include <memory>
+#include <vector>
+
 AppRun AppRun::start(const QProcessEnvironment& extra, int timeoutMs)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : extra.keys())
-        env.insert(key, extra.value(key));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(WF_APP), {});
-    AppRun run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
+    return startAll({extra}, timeoutMs).front();
+}
+
+QList<AppRun> AppRun::startAll(const QList<QProcessEnvironment>& extras, int timeoutMs)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QProcessEnvironment& extra : extras) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(WF_APP), {});
+        processes.push_back(std::move(process));
     }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.errors = process.readAllStandardError();
-    return run;
+    QList<AppRun> runs;
+    for (const auto& process : processes) {
+        AppRun run;
+        if (!process->waitForFinished(timeoutMs)) {
+            process->kill();
+            process->waitForFinished();
+            runs.append(run);
+            continue;
+        }
+        run.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        run.lines = QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        run.errors = process->readAllStandardError();
+        runs.append(run);
+    }
+    return runs;
 }
 
 QProcessEnvironment envWith(std::initializer_list<std::pair<QString, QString>> values)

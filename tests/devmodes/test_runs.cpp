@@ -1,5 +1,11 @@
 #include "apprun.h"
-#include "drawer/views/cardplace.h"
+#include "player/playermodel.h"
+#include "skins/cassette.h"
+#include "skins/cassetteplayer.h"
+#include "skins/digitalplayer.h"
+#include "skins/discplayer.h"
+#include "skins/spinningdisc.h"
+#include "skins/digitalscreen.h"
 #include "tests.h"
 
 #include <QCryptographicHash>
@@ -10,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,22 +27,17 @@ const QStringList skinShots = {
     QStringLiteral("cassette-0"), QStringLiteral("cassette-1"), QStringLiteral("cassette-2"), QStringLiteral("cassette-3"),
     QStringLiteral("glass-0")};
 
-// The skin a shot or still shows; the drawer shots follow the drawer's own card host.
-bool skinShown(const QString& name)
+// Where a part of a skin lands in a promo picture, in pixels: 48 points of margin, 2.4 per point.
+QRect promoPixels(const QGraphicsItem& view, const QGraphicsItem& part)
 {
-    for (Skin skin : Skin::allCases())
-        if (name.startsWith(skin.rawValue() + QLatin1Char('-')))
-            return shownSkin(skin) == skin;
-    return true;
+    const QRectF r = view.mapRectFromItem(&part, part.boundingRect()).translated(48, 48);
+    return QRectF(r.topLeft() * 2.4, r.size() * 2.4).toAlignedRect();
 }
 
-QStringList shown(const QStringList& names)
+QRect cropOf(const QJsonObject& e)
 {
-    QStringList out;
-    for (const QString& name : names)
-        if (skinShown(name))
-            out << name;
-    return out;
+    return QRect(e.value(QStringLiteral("x")).toInt(), e.value(QStringLiteral("y")).toInt(),
+                 e.value(QStringLiteral("w")).toInt(), e.value(QStringLiteral("h")).toInt());
 }
 
 QStringList prefixed(const QString& label, const QStringList& names)
@@ -107,7 +109,8 @@ void RunsTest::snapshot()
     const QStringList drawer = {QStringLiteral("edge-closed"),    QStringLiteral("edge-hover"),    QStringLiteral("edge-half"),
                                 QStringLiteral("edge-open"),      QStringLiteral("edge-left-open"), QStringLiteral("edge-low-open"),
                                 QStringLiteral("edge-disc-open"), QStringLiteral("edge-small"),     QStringLiteral("edge-big")};
-    const QStringList order = shown(skinShots + states) + lists + drawer;
+    const QStringList order = skinShots + states + lists + drawer;
+    QCOMPARE(order.size(), 30);
     QCOMPARE(run.lines, prefixed(QStringLiteral("готово:"), order));
     QStringList sorted = order;
     sorted.sort();
@@ -129,42 +132,42 @@ void RunsTest::promo()
 {
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("first/out"));
-    const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_PROMO"), dir}}));
+    // A second export, side by side and with a trailing slash, must write the same bytes.
+    const QList<AppRun> runs = AppRun::startAll({envWith({{QStringLiteral("WRENFOLD_PROMO"), dir}}),
+                                                 envWith({{QStringLiteral("WRENFOLD_PROMO"), tmp.filePath(QStringLiteral("second/out/"))}})});
+    const AppRun& run = runs.front();
     QCOMPARE(run.status, 0);
+    QCOMPARE(runs.back().status, 0);
     QVERIFY(settingsUntouched());
 
     QStringList stills = skinShots;
     for (const char* source : {"youtube", "spotify", "apple", "yandex"})
         stills << QStringLiteral("digital-src-") + QLatin1String(source);
-    stills = shown(stills);
+    const QStringList sequences = {QStringLiteral("wheel"), QStringLiteral("disc-spin"), QStringLiteral("disc-scratch"),
+                                   QStringLiteral("tape-play"), QStringLiteral("tape-wind")};
+    const QMap<QString, int> counts = {{QStringLiteral("wheel"), 13}, {QStringLiteral("disc-spin"), 72},
+                                       {QStringLiteral("disc-scratch"), 55}, {QStringLiteral("tape-play"), 45},
+                                       {QStringLiteral("tape-wind"), 48}};
     QStringList expected = prefixed(QStringLiteral("кадр:"), stills);
-    QStringList sequences;
-    for (const QString& line : run.lines)
-        if (line.startsWith(QStringLiteral("серия: ")))
-            sequences << line.section(QLatin1Char(' '), 1, 1);
-    for (const QString& line : run.lines)
-        if (line.startsWith(QStringLiteral("серия: ")))
-            expected << line;
+    // The crop boxes are checked against the manifest below.
+    for (const QString& name : sequences) {
+        const QString head = QStringLiteral("серия: %1 %2 кадров, вырезка (").arg(name).arg(counts.value(name));
+        const qsizetype at = run.lines.indexOf(QRegularExpression(QRegularExpression::escape(head) + QStringLiteral(".*")));
+        expected << (at < 0 ? head : run.lines.at(at));
+    }
     const QStringList late = {QStringLiteral("tab"), QStringLiteral("tab-hover"), QStringLiteral("lib-queue"),
                               QStringLiteral("lib-search"), QStringLiteral("icon")};
     expected << prefixed(QStringLiteral("кадр:"), late) << QStringLiteral("звуки: ") + dir + QStringLiteral("/../sfx")
              << QStringLiteral("готово: ") + dir;
     QCOMPARE(run.lines, expected);
 
-    // The sequences that ran came in the right order with their frame counts.
-    const QMap<QString, int> counts = {{QStringLiteral("wheel"), 13}, {QStringLiteral("disc-spin"), 72},
-                                       {QStringLiteral("disc-scratch"), 55}, {QStringLiteral("tape-play"), 45},
-                                       {QStringLiteral("tape-wind"), 48}};
-    const QStringList sequenceOrder = {QStringLiteral("wheel"), QStringLiteral("disc-spin"), QStringLiteral("disc-scratch"),
-                                       QStringLiteral("tape-play"), QStringLiteral("tape-wind")};
-    QStringList ran = sequenceOrder;
-    ran.removeIf([&sequences](const QString& s) { return !sequences.contains(s); });
-    QCOMPARE(sequences, ran);
+    QCOMPARE(run.lines.size(), 29);
 
     QFile file(dir + QStringLiteral("/manifest.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray json = file.readAll();
     const QJsonObject manifest = QJsonDocument::fromJson(json).object();
+    QCOMPARE(stills.size(), 17);
     QStringList keys = stills + late + sequences + QStringList{QStringLiteral("scratchAngles"), QStringLiteral("windOffsets")};
     keys.sort();
     QCOMPARE(manifest.keys(), keys);
@@ -190,6 +193,30 @@ void RunsTest::promo()
             QCOMPARE(QImage(dir + QStringLiteral("/%1-%2.png").arg(name).arg(k, 3, 10, QLatin1Char('0'))).size(), box.size());
     }
 
+    // What each sequence crops to: the wheel's seek bar within the screen, the disc turning, the
+    // reels within the cassette's window.
+    for (const QString& name : sequences) {
+        const QRect box = cropOf(manifest.value(name).toObject());
+        const QString line = QStringLiteral("(%1.0, %2.0, %3.0, %4.0)").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        QVERIFY2(run.lines.contains(QStringLiteral("серия: %1 %2 кадров, вырезка %3").arg(name).arg(counts.value(name)).arg(line)),
+                 qPrintable(name));
+    }
+    {
+        PlayerModel model;
+        model.staticRender = true;
+        const DigitalPlayer digital(model, false);
+        QVERIFY(promoPixels(digital, digital.screen()).adjusted(-7, -7, 7, 7).contains(cropOf(manifest.value(QStringLiteral("wheel")).toObject())));
+        const DiscPlayer disc(model, false);
+        const QRect round = promoPixels(disc, disc.disc());
+        const QRect spin = cropOf(manifest.value(QStringLiteral("disc-spin")).toObject());
+        QVERIFY2(round.adjusted(-7, -7, 7, 7).contains(spin) && spin.contains(round.adjusted(6, 6, -6, -6)),
+                 qPrintable(QDebug::toString(round) + QDebug::toString(spin)));
+        const CassettePlayer deck(model, false);
+        const QRect window = promoPixels(deck, deck.cassette().reels());
+        QVERIFY2(window.adjusted(-7, -7, 7, 7).contains(cropOf(manifest.value(QStringLiteral("tape-play")).toObject())),
+                 qPrintable(QDebug::toString(window)));
+    }
+
     for (const char* name : {"sunset", "neon", "ocean", "dunes"})
         QCOMPARE(QImage(tmp.filePath(QStringLiteral("first/covers/%1.png").arg(QLatin1String(name)))).size(), QSize(600, 600));
     const std::pair<const char*, qint64> sounds[] = {{"tick", 3528},    {"click", 2205},   {"clunk", 7938},
@@ -197,8 +224,5 @@ void RunsTest::promo()
     for (const auto& [name, count] : sounds)
         QCOMPARE(samples(tmp.filePath(QStringLiteral("first/sfx/%1.wav").arg(QLatin1String(name)))), count);
 
-    // A second export, with a trailing slash, writes the same bytes.
-    const AppRun again = AppRun::start(envWith({{QStringLiteral("WRENFOLD_PROMO"), tmp.filePath(QStringLiteral("second/out/"))}}));
-    QCOMPARE(again.status, 0);
     QCOMPARE(digests(tmp.filePath(QStringLiteral("second"))), digests(tmp.filePath(QStringLiteral("first"))));
 }

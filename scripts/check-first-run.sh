@@ -21,9 +21,14 @@ work=$(mktemp -d /var/tmp/wrenfold-firstrun.XXXXXX)
 root=$work/root
 inside=""
 cleanup() {
-  # The app and everything else inside live in their own PID namespace: ending its
-  # first process ends them all, and the mounts go with the namespace.
-  if [[ -n $inside ]]; then kill "$inside" 2>/dev/null || true; wait "$inside" 2>/dev/null || true; fi
+  # The app and everything else inside live in their own PID namespace: killing its
+  # first process (unshare's child; unshare itself ignores SIGTERM while it waits) ends
+  # them all, and the mounts go with the namespace.
+  if [[ -n $inside ]]; then
+    first=$(pgrep -P "$inside" || true)
+    if [[ -n $first ]]; then kill -KILL "$first" 2>/dev/null || true; fi
+    wait "$inside" 2>/dev/null || true
+  fi
   rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT

@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QMenu>
+#include <tuple>
 
 namespace {
 
@@ -173,6 +174,61 @@ private slots:
         QMenu* sizes = submenuAt(menu, tr2("Размер", "Size"));
         QCOMPARE(checkedTitles(*sizes), marked);
         QVERIFY(!items(*sizes).last()->isEnabled()); // the corner hint
+    }
+
+    // Each setting marks only its own item, so rows turn one on at a time (and the edge flips).
+    void settingMarks_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("sounds");
+        QTest::addColumn<bool>("autoHide");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("all off, right") << false << false << false << false;
+        QTest::newRow("sounds, left") << true << true << false << false;
+        QTest::newRow("auto-hide") << false << false << true << false;
+        QTest::newRow("login, left") << true << false << false << true;
+        QTest::newRow("all on") << false << true << true << true;
+    }
+    void settingMarks()
+    {
+        QFETCH(bool, left);
+        QFETCH(bool, sounds);
+        QFETCH(bool, autoHide);
+        QFETCH(bool, login);
+        StatusMenuState s;
+        s.edge = left ? Edge::left : Edge::right;
+        s.sounds = sounds;
+        s.autoHide = autoHide;
+        s.launchAtLogin = login;
+        QMenu menu;
+        StatusMenu::rebuild(menu, s);
+
+        QMenu* edges = submenuAt(menu, tr2("Край экрана", "Screen Edge"));
+        QVERIFY(edges);
+        const auto sides = items(*edges);
+        QCOMPARE(sides.size(), 2);
+        QCOMPARE(sides[0]->data().toString(), QStringLiteral("right"));
+        QCOMPARE(sides[1]->data().toString(), QStringLiteral("left"));
+        QCOMPARE(checkedTitles(*edges), QStringList {left ? tr2("Слева", "Left") : tr2("Справа", "Right")});
+
+        const std::tuple<const char*, QString, bool> toggles[] = {
+            {StatusMenu::toggleSounds, tr2("Звуки плеера", "Player Sounds"), sounds},
+            {StatusMenu::toggleAutoHide, tr2("Прятать при щелчке мимо", "Hide When Clicking Outside"), autoHide},
+            {StatusMenu::toggleLogin, tr2("Запускать при входе", "Launch at Login"), login},
+        };
+        for (const auto& [action, title, on] : toggles) {
+            QAction* a = named(menu, action);
+            QVERIFY2(a, action);
+            QCOMPARE(a->text(), title);
+            QVERIFY(a->isCheckable());
+            QCOMPARE(a->isChecked(), on);
+        }
+        // The top level marks nothing else.
+        QStringList marked;
+        for (const auto& [action, title, on] : toggles)
+            if (on)
+                marked << title;
+        QCOMPARE(checkedTitles(menu), marked);
     }
 
     void rebuildingReplacesEverything()

@@ -10,6 +10,8 @@
 #include "drawer/controls/slim.h"
 #include "drawer/drawermodel.h"
 #include "drawer/views/drawerroot.h"
+#include "drawer/views/resizehandle.h"
+#include "fetched.h"
 #include "player/playermodel.h"
 
 #include <QDir>
@@ -87,6 +89,51 @@ void CardTest::rendersEveryState()
     const QImage image = render(scene, root->boundingRect());
     QCOMPARE(image.size(), root->contentSize().toSize());
     saveIfAsked(image, QStringLiteral("card-%1-%2").arg(state).arg(scale));
+}
+
+void CardTest::resizeGripTurnsWithTheEdge_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("risesRight"); // the arrow runs from lower left to upper right
+    QTest::newRow("docked right: turned") << false << true;
+    QTest::newRow("docked left: mirrored, upright") << true << false;
+}
+
+void CardTest::resizeGripTurnsWithTheEdge()
+{
+    const bool left = fetched<bool>("left");
+    PlayerModel model;
+    DrawerModel drawer;
+    drawer.setOpen(true);
+    DrawerRoot root(model, drawer);
+    drawer.setEdge(left ? Edge::left : Edge::right);
+    QCOMPARE(root.handle().mirrored(), left);
+
+    // The grip alone, four times over: white arrow on the dark circle.
+    constexpr int zoom = 4;
+    QImage image(QSize(ResizeHandle::side, ResizeHandle::side) * zoom, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.scale(zoom, zoom);
+    root.handle().paint(&p, nullptr, nullptr);
+    p.end();
+    saveIfAsked(image, left ? QStringLiteral("grip-left") : QStringLiteral("grip-right"));
+    // Light along each diagonal, inside the circle's border.
+    auto light = [&](bool rising) {
+        int sum = 0;
+        const int n = image.width();
+        for (int i = n / 4; i < n / 2 - 2; ++i)
+            for (int j : {i, n - 1 - i}) {
+                const int x = j;
+                const int y = rising ? n - 1 - j : j;
+                sum += qGray(image.pixel(x, y));
+            }
+        return sum;
+    };
+    const int rising = light(true);
+    const int falling = light(false);
+    QVERIFY2(fetched<bool>("risesRight") ? rising > 2 * falling : falling > 2 * rising,
+             qPrintable(QStringLiteral("rising %1, falling %2").arg(rising).arg(falling)));
 }
 
 void CardTest::pausedLookShrinksTheCover()

@@ -7,6 +7,8 @@ class CardTest : public QObject {
 private slots:
     void rendersEveryState_data();
     void rendersEveryState();
+    void resizeGripTurnsWithTheEdge_data();
+    void resizeGripTurnsWithTheEdge();
     void pausedLookShrinksTheCover();
     void tintFollowsTheCover();
     void controlsFollowTheTrack();

@@ -360,6 +360,60 @@ void ControllerTest::bodyDragSlidesAndResizeClamps()
     QCOMPARE(Settings::number(QStringLiteral("scale"), 0), 1.4);
 }
 
+void ControllerTest::secondDragWhileTrackedIsIgnored_data()
+{
+    QTest::addColumn<bool>("resizeFirst");
+    QTest::newRow("body, then a resize report") << false;
+    QTest::newRow("resize, then a body report") << true;
+}
+
+// While one drag is tracked, another start reported by the views (the card and the grip both
+// report on every change) must not restart it: the first drag goes on from where it began.
+void ControllerTest::secondDragWhileTrackedIsIgnored()
+{
+    const bool resizeFirst = fetched<bool>("resizeFirst");
+    Fixture f;
+    QVERIFY(f.openFully());
+    auto* view = f.drawer.panel().findChild<QGraphicsView*>();
+    QVERIFY(view);
+    QWidget* port = view->viewport();
+    DrawerRoot& root = f.drawer.root();
+    const QPointF inScene = resizeFirst
+        ? root.handle().mapToScene(root.handle().shape().boundingRect().center())
+        : QPointF(root.cardRect().left() + 10, root.cardRect().center().y() + 60);
+    const QPoint start = port->mapToGlobal(view->mapFromScene(inScene));
+    const double travel = f.drawer.geometry().travel();
+
+    press(port, start);
+    move(port, start + QPoint(resizeFirst ? -4 : 10, resizeFirst ? 4 : 0)); // tracked from here on
+    const double scale = f.drawer.scale();
+    const double reveal = f.drawer.reveal();
+    // The other gesture reports a start far away.
+    const QPointF elsewhere = ScreenSpace::fromQt(QPointF(start + QPoint(-300, 300)));
+    if (resizeFirst)
+        f.drawer.drawer().onBodyDrag(elsewhere);
+    else
+        f.drawer.drawer().onResizeDrag(elsewhere);
+    QCOMPARE(f.drawer.scale(), scale);
+    QCOMPARE(f.drawer.reveal(), reveal);
+
+    if (resizeFirst) {
+        move(port, start + QPoint(-900, 900));
+        QCOMPARE(f.drawer.scale(), 1.4);
+        release(port, start + QPoint(-900, 900));
+        QCOMPARE(Settings::number(QStringLiteral("scale"), 0), 1.4);
+    } else {
+        move(port, start + QPoint(250, 4));
+        QCOMPARE(f.drawer.scale(), 1.0);
+        QCOMPARE(f.drawer.reveal(), travel - 250);
+        QTest::qWait(150);
+        release(port, start + QPoint(250, 4));
+        QVERIFY(!f.drawer.isOpen());
+        QVERIFY(!Settings::contains(QStringLiteral("scale")));
+    }
+    QVERIFY(f.settle());
+}
+
 namespace {
 // Collects what a widget repaints.
 class PaintLog : public QObject {

@@ -24,5 +24,7 @@ private slots:
     void tabMoveStoresFraction();
     void hoverFollowsGrip();
     void bodyDragSlidesAndResizeClamps();
+    void secondDragWhileTrackedIsIgnored_data();
+    void secondDragWhileTrackedIsIgnored();
     void pollRepaintsOnlyWhatChanged();
 };

@@ -14,6 +14,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 // Sends a scene mouse event straight to an item, at a point in its own coordinates.
@@ -235,6 +238,57 @@ void ControlsTest::marqueeScrollsOnlyWhenRunningAndTooWide()
     m.setText(QString());
     QCOMPARE(m.textWidth(), 0.0);
     QVERIFY(!m.scrolls());
+}
+
+namespace {
+QImage marqueePicture(Marquee& m)
+{
+    QImage image(m.boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    m.paint(&p, nullptr, nullptr);
+    return image;
+}
+} // namespace
+
+// A new text and a running switch start the cycle again (back at rest, offset 0); an unchanged text
+// or a new width keep it going. All marquees start together so one wait past the rest serves them all.
+void ControlsTest::marqueeRestartsOnTextOrRunning()
+{
+    const QFont font = uiFont(18);
+    const QString title = QStringLiteral("A title long enough not to fit in a narrow strip");
+    const QString other = QStringLiteral("Another title that is also far too wide for it");
+    const double width = 150;
+    struct Case {
+        const char* name;
+        std::function<void(Marquee&)> change;
+        QString text; // shown afterwards
+        double width;
+        bool restarts;
+    };
+    const QList<Case> cases = {
+        {"new text", [&](Marquee& m) { m.setText(other); }, other, width, true},
+        {"same text", [&](Marquee& m) { m.setText(title); }, title, width, false},
+        {"running off and on", [](Marquee& m) { m.setRunning(false); m.setRunning(true); }, title, width, true},
+        {"new width", [](Marquee& m) { m.setWidth(140); }, title, 140, false},
+    };
+    std::vector<std::unique_ptr<Marquee>> marquees;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        marquees.push_back(std::make_unique<Marquee>(title, font, Qt::white, 23, true));
+        marquees.back()->setWidth(width);
+        QVERIFY(marquees.back()->scrolls());
+    }
+    // Past the rest every one has moved off its first picture.
+    const QImage resting = marqueePicture(*marquees.front());
+    QVERIFY(QTest::qWaitFor([&] { return marqueePicture(*marquees.front()) != resting; }, 6000));
+
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        c.change(*marquees[i]);
+        Marquee fresh(c.text, font, Qt::white, 23, true); // at rest for the next 2.5 s
+        fresh.setWidth(c.width);
+        QVERIFY2((marqueePicture(*marquees[i]) == marqueePicture(fresh)) == c.restarts, c.name);
+    }
 }
 
 void ControlsTest::equalizerStillHeights()

@@ -16,6 +16,7 @@ private slots:
     void marqueeOffset_data();
     void marqueeOffset();
     void marqueeScrollsOnlyWhenRunningAndTooWide();
+    void marqueeRestartsOnTextOrRunning();
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
     void glyphsExistForEveryName();

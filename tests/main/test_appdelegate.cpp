@@ -43,6 +43,15 @@ public:
     void refreshQueue() override { note("refreshQueue"); }
     void refreshPlaylists() override { note("refreshPlaylists"); }
     void search(const QString& q) override { note("search " + q); }
+    void play(LibraryModel::Tab tab, const LibItem& item) override
+    {
+        note(QStringLiteral("play %1 %2").arg(int(tab)).arg(item.title));
+    }
+    void openPlaylist(const LibItem& playlist) override { note("openPlaylist " + playlist.title); }
+    void playTrack(const LibItem& track, const LibItem& playlist) override
+    {
+        note("playTrack " + track.title + " in " + playlist.title);
+    }
 
 private:
     void note(const QString& what) { m_log << m_kind.rawValue() + ": " + what; }
@@ -185,6 +194,35 @@ private slots:
                                       "spotify: search abc"}));
     }
 
+    void libraryCallbacksForwardTheirRows()
+    {
+        Harness h;
+        h.delegate->switchSource(SourceKind::spotify);
+        h.log.clear();
+        const LibItem row {2, "Row", "", "", false, "r"};
+        const LibItem list {0, "List", "", "", false, "l"};
+        LibraryModel& lib = h.player().lib();
+        lib.onPlay(LibraryModel::Tab::search, row);
+        lib.onOpenPlaylist(list);
+        lib.onPlayTrack(row, list);
+        QCOMPARE(h.log, (QStringList {QStringLiteral("spotify: play %1 Row").arg(int(LibraryModel::Tab::search)),
+                                      "spotify: openPlaylist List", "spotify: playTrack Row in List"}));
+    }
+
+    void openSiteHidesThePanelFirst()
+    {
+        Harness h;
+        h.drawer().toggleList();
+        QVERIFY(h.player().lib().shown());
+        connect(&h.player().lib(), &LibraryModel::shownChanged, this, [&] {
+            if (!h.player().lib().shown())
+                h.log << "panel hidden";
+        });
+        h.log.clear();
+        h.player().lib().onOpenSite();
+        QCOMPARE(h.log, (QStringList {"panel hidden", "youtube: showWindow"}));
+    }
+
     void callbacksDoNothingOnceTheDelegateIsGone()
     {
         auto h = std::make_unique<Harness>();
@@ -244,6 +282,7 @@ private slots:
         QTest::newRow("auto-hide") << QString(StatusMenu::toggleAutoHide);
         QTest::newRow("sounds") << QString(StatusMenu::toggleSounds);
         QTest::newRow("login") << QString(StatusMenu::toggleLogin);
+        QTest::newRow("list") << QString(StatusMenu::toggleList);
     }
 
     void menuTogglesFlipAndFlipBack()
@@ -257,6 +296,8 @@ private slots:
                 return h.drawer().autoHide();
             if (action == QLatin1String(StatusMenu::toggleSounds))
                 return SFX::shared().enabled();
+            if (action == QLatin1String(StatusMenu::toggleList))
+                return h.player().lib().shown();
             return LoginItem::enabled();
         };
         const bool before = state();

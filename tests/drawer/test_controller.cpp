@@ -36,6 +36,21 @@ struct Fixture {
         drawer.open();
         return settle() && drawer.reveal() == drawer.geometry().travel();
     }
+    // The open panel's view, and where the two drags start on it in global positions.
+    QGraphicsView* view() { return drawer.panel().findChild<QGraphicsView*>(); }
+    QWidget* port() { return view()->viewport(); }
+    QPoint onScreen(const QPointF& scenePoint) { return port()->mapToGlobal(view()->mapFromScene(scenePoint)); }
+    // Near the card's side, below the middle: empty on every skin.
+    QPoint emptyCardSpot()
+    {
+        const QRectF card = drawer.root().cardRect();
+        return onScreen({card.left() + 10, card.center().y() + 60});
+    }
+    QPoint gripCentre()
+    {
+        const ResizeHandle& grip = drawer.root().handle();
+        return onScreen(grip.mapToScene(grip.shape().boundingRect().center()));
+    }
     // The pointer's Qt position for a screen point (y up).
     static QPoint qtPoint(const QPointF& screenPoint)
     {
@@ -324,15 +339,11 @@ void ControllerTest::bodyDragSlidesAndResizeClamps()
 {
     Fixture f;
     QVERIFY(f.openFully());
-    auto* view = f.drawer.panel().findChild<QGraphicsView*>();
-    QVERIFY(view);
-    QWidget* port = view->viewport();
-    DrawerRoot& root = f.drawer.root();
+    QVERIFY(f.view());
+    QWidget* port = f.port();
 
     // A drag on the card's empty middle band, sideways towards the edge: closes.
-    // Near the card's side, below the middle: empty on every skin.
-    const QPointF empty(root.cardRect().left() + 10, root.cardRect().center().y() + 60);
-    const QPoint onCard = port->mapToGlobal(view->mapFromScene(empty));
+    const QPoint onCard = f.emptyCardSpot();
     press(port, onCard);
     move(port, onCard + QPoint(2, 0)); // under 3 points: the controller hears nothing
     QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
@@ -347,8 +358,7 @@ void ControllerTest::bodyDragSlidesAndResizeClamps()
 
     // The resize grip: growing past the limit stops at 1.4, stored at the end, always fully open.
     QVERIFY(f.openFully());
-    const QPoint grip =
-        port->mapToGlobal(view->mapFromScene(root.handle().mapToScene(root.handle().shape().boundingRect().center())));
+    const QPoint grip = f.gripCentre();
     press(port, grip);
     move(port, grip + QPoint(-4, 4));
     QVERIFY(f.drawer.scale() > 1.0);
@@ -374,14 +384,9 @@ void ControllerTest::secondDragWhileTrackedIsIgnored()
     const bool resizeFirst = fetched<bool>("resizeFirst");
     Fixture f;
     QVERIFY(f.openFully());
-    auto* view = f.drawer.panel().findChild<QGraphicsView*>();
-    QVERIFY(view);
-    QWidget* port = view->viewport();
-    DrawerRoot& root = f.drawer.root();
-    const QPointF inScene = resizeFirst
-        ? root.handle().mapToScene(root.handle().shape().boundingRect().center())
-        : QPointF(root.cardRect().left() + 10, root.cardRect().center().y() + 60);
-    const QPoint start = port->mapToGlobal(view->mapFromScene(inScene));
+    QVERIFY(f.view());
+    QWidget* port = f.port();
+    const QPoint start = resizeFirst ? f.gripCentre() : f.emptyCardSpot();
     const double travel = f.drawer.geometry().travel();
 
     press(port, start);

@@ -4,12 +4,16 @@
 #include "shared/lang.h"
 #include "platform/settings.h"
 #include "player/artwork.h"
+#include "player/imageload.h"
 
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +35,15 @@ int storedFinish()
 QColor PlayerModel::defaultTint()
 {
     return QColor::fromRgbF(0.42f, 0.30f, 0.62f, 1.0f);
+}
+
+int PlayerModel::coverPixels()
+{
+    constexpr double largestPoints = 272 * 1.4;
+    double density = 2;
+    for (const QScreen* screen : QGuiApplication::screens())
+        density = std::max(density, screen->devicePixelRatio());
+    return int(std::ceil(largestPoints * density));
 }
 
 PlayerModel::PlayerModel()
@@ -188,17 +201,16 @@ void PlayerModel::showArt(const QString& url)
         clearCover();
         return;
     }
-    QNetworkReply* reply = network().get(QNetworkRequest(address));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
-            return;
-        const QImage image = QImage::fromData(reply->readAll());
-        // A newer request (or a source switch) makes this download stale.
-        if (image.isNull() || artKey != url)
-            return;
-        showArt(image, url);
-    });
+    const int side = coverPixels();
+    ImageLoad::fetch(
+        network(), QNetworkRequest(address), {coverMaxBytes, coverTimeoutMs},
+        [side](const QByteArray& bytes) { return ImageLoad::fitted(bytes, side); }, this,
+        [this, url](const QImage& image) {
+            // A newer request (or a source switch) makes this download stale.
+            if (image.isNull() || artKey != url)
+                return;
+            showArt(image, url);
+        });
 }
 
 // The tint keeps its last value: the tab and the card stay coloured between covers.

@@ -27,6 +27,13 @@ public:
     };
 
     static QColor defaultTint();
+    // The side, in pixels, to which a cover is decoded: the largest a view
+    // draws it (the glass card's 272-point cover at the largest card scale,
+    // 1.4) at the highest pixel density of the screens, and never below 2×.
+    static int coverPixels();
+    // What a cover download may take.
+    static constexpr qint64 coverMaxBytes = 20 * 1024 * 1024;
+    static constexpr int coverTimeoutMs = 60'000;
 
     PlayerModel();
     ~PlayerModel() override;

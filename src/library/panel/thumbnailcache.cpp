@@ -1,7 +1,8 @@
 #include "library/panel/thumbnailcache.h"
 
+#include "player/imageload.h"
+
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -39,27 +40,22 @@ QImage ThumbnailCache::image(const QString& url)
     QNetworkRequest request{QUrl(url)};
     // A redirect may not leave HTTPS.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network().get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        const bool ok = reply->error() == QNetworkReply::NoError;
-        finish(url, ok ? reply->readAll() : QByteArray(), ok);
-    });
+    ImageLoad::fetch(
+        network(), request, {maxBytes, timeoutMs},
+        [](const QByteArray& bytes) { return ImageLoad::tile(bytes, side); }, this,
+        [this, url](const QImage& image) { finish(url, image); });
     return {};
 }
 
-void ThumbnailCache::finish(const QString& url, const QByteArray& bytes, bool ok)
+void ThumbnailCache::finish(const QString& url, const QImage& image)
 {
     m_pending.remove(url);
-    QImage decoded = ok ? QImage::fromData(bytes) : QImage();
-    if (decoded.isNull()) {
+    if (image.isNull()) {
         // A failed address shows the bare tile and is not asked for again.
         m_failed.insert(url);
         return;
     }
-    // Filled and cropped to the square tile once, so painting only copies.
-    decoded = decoded.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect square((decoded.width() - side) / 2, (decoded.height() - side) / 2, side, side);
-    m_images.insert(url, new QImage(decoded.copy(square).convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    // Already cropped and scaled to the tile, so painting only copies.
+    m_images.insert(url, new QImage(image));
     emit loaded(url);
 }

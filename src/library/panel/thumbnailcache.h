@@ -17,6 +17,9 @@ public:
     // Room for a few screens of rows; each image is at most side × side.
     static constexpr int capacity = 400;
     static constexpr int side = 80;
+    // What one download may take.
+    static constexpr qint64 maxBytes = 4 * 1024 * 1024;
+    static constexpr int timeoutMs = 60'000;
 
     explicit ThumbnailCache(QObject* parent = nullptr);
 
@@ -33,7 +36,7 @@ signals:
 
 private:
     QNetworkAccessManager& network();
-    void finish(const QString& url, const QByteArray& bytes, bool ok);
+    void finish(const QString& url, const QImage& image);
 
     QPointer<QNetworkAccessManager> m_network;
     QCache<QString, QImage> m_images;

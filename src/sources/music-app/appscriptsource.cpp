@@ -2,6 +2,7 @@
 
 #include "shared/lang.h"
 #include "platform/musicapp.h"
+#include "player/imageload.h"
 #include "player/playermodel.h"
 #include "sources/music-app/musicscripts.h"
 #include "sources/music-app/statereply.h"
@@ -156,7 +157,7 @@ bool AppScriptSource::liked()
 void AppScriptSource::loadMusicArt(const QString& key)
 {
     const auto reply = m_bridge.exec(MusicScripts::oneLine(m_app, MusicScripts::artworkQuery()));
-    m_model.showArt(reply ? QImage::fromData(reply->data) : QImage(), key);
+    m_model.showArt(reply ? ImageLoad::fitted(reply->data, PlayerModel::coverPixels()) : QImage(), key);
 }
 
 void AppScriptSource::run(const Command& command)

@@ -2,9 +2,13 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-// The whole field in period-decimal notation, without surrounding blanks.
+// The whole field in period-decimal notation, without surrounding blanks; a
+// not-a-number or an infinity counts as no number.
 std::optional<double> number(const QString& field)
 {
     if (field.isEmpty() || field.front().isSpace() || field.back().isSpace())
@@ -13,7 +17,7 @@ std::optional<double> number(const QString& field)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = c.toDouble(field, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -31,7 +35,7 @@ std::optional<Track> stateTrack(const QStringList& fields)
     t.duration = number(fields[4]).value_or(0) / 1000;
     t.time = number(fields[5]).value_or(0) / 1000;
     t.playing = fields[6] == QLatin1String("playing");
-    t.volume = number(fields[7]).value_or(100);
+    t.volume = std::clamp(number(fields[7]).value_or(100), 0.0, 100.0);
     t.videoId = fields[8];
     return t;
 }

@@ -57,6 +57,8 @@ private slots:
     void loadsOnceAndCaches();
     void lateReplyNeverLandsInAReusedRow();
     void failedLoadShowsTheBareTile();
+    void hostilePicturesStayBounded_data();
+    void hostilePicturesStayBounded();
 };
 
 class TestPanelRenders : public QObject {

@@ -44,7 +44,7 @@ void TestThumbnails::loadsOnceAndCaches()
     cache.image(coverA);
     QCOMPARE(network.replies.size(), 1);
     network.replies[0]->respond(TestImages::png({120, 90}, Qt::red));
-    QCOMPARE(loaded.size(), 1);
+    QTRY_COMPARE(loaded.size(), 1);
     const QImage image = cache.image(coverA);
     QCOMPARE(image.size(), QSize(ThumbnailCache::side, ThumbnailCache::side));
     QCOMPARE(network.replies.size(), 1);
@@ -65,10 +65,12 @@ void TestThumbnails::lateReplyNeverLandsInAReusedRow()
     f.lib().setQueue(rows);
     QCOMPARE(f.view->list()->viewFor(0), row);
     QCOMPARE(network.replies.size(), 2);
+    QSignalSpy loaded(&f.view->thumbnails(), &ThumbnailCache::loaded);
     network.replies[0]->respond(TestImages::png({120, 90}, Qt::red));
+    QTRY_COMPARE(loaded.size(), 1);
     QVERIFY(!row->hasThumbnail());
     network.replies[1]->respond(TestImages::png({120, 90}, Qt::blue));
-    QVERIFY(row->hasThumbnail());
+    QTRY_VERIFY(row->hasThumbnail());
     const QImage picture = f.render();
     // The tile's centre shows the blue picture, not the red one.
     const QColor tile = picture.pixelColor(QPoint(2 * (10 + 8 + 6 + 20), 2 * (10 + 48 + 8 + 26)));
@@ -85,8 +87,43 @@ void TestThumbnails::failedLoadShowsTheBareTile()
     network.replies[0]->fail();
     cache.image(coverB);
     network.replies[1]->respond(QByteArray("not a picture"));
+    QTest::qWait(100);
     QVERIFY(loaded.isEmpty());
     QVERIFY(cache.image(coverA).isNull());
     // A failed address is not asked for again.
     QCOMPARE(network.replies.size(), 2);
+}
+
+void TestThumbnails::hostilePicturesStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("shown");
+    // A strip is cropped to its square before it is scaled to the tile.
+    QTest::newRow("long strip") << TestImages::blankPng({8000, 2}) << true;
+    // Absurd headers and bodies past the cap are refused: the bare tile shows.
+    QTest::newRow("60000 x 1") << TestImages::blankPng({60000, 1}) << false;
+    QTest::newRow("body past the cap")
+        << TestImages::png({120, 90}, Qt::red) + QByteArray(ThumbnailCache::maxBytes, '\0') << false;
+}
+
+void TestThumbnails::hostilePicturesStayBounded()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, shown);
+    FakeNetwork network;
+    ThumbnailCache cache;
+    cache.setNetwork(&network);
+    QSignalSpy loaded(&cache, &ThumbnailCache::loaded);
+    cache.image(coverA);
+    QCOMPARE(network.replies[0]->request().transferTimeout(), ThumbnailCache::timeoutMs);
+    network.replies[0]->respond(body);
+    if (shown) {
+        QTRY_COMPARE(loaded.size(), 1);
+        QCOMPARE(cache.image(coverA).size(), QSize(ThumbnailCache::side, ThumbnailCache::side));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(loaded.isEmpty());
+        QVERIFY(cache.image(coverA).isNull());
+        QCOMPARE(network.replies.size(), 1);
+    }
 }

@@ -149,6 +149,13 @@ void TestAppScriptPoll::fields_data()
                                << "https://c.example/a.jpg" << 1.0 << 0.0 << true << 35.0 << "ABC";
     QTest::newRow("plain http art") << "T\tA\tB\thttp://c.example/a.jpg\t1000\t0\tplaying\t35\tABC" << "T" << ""
                                     << 1.0 << 0.0 << true << 35.0 << "ABC";
+    // Not-a-number and infinities count as no number; the volume stays within 0…100.
+    QTest::newRow("nan and inf") << "T\tA\tB\t\tnan\tinf\tplaying\t-inf\tABC" << "T" << "" << 0.0 << 0.0 << true
+                                 << 100.0 << "ABC";
+    QTest::newRow("volume far above") << "T\tA\tB\t\t1000\t0\tplaying\t1e300\tABC" << "T" << "" << 1.0 << 0.0
+                                      << true << 100.0 << "ABC";
+    QTest::newRow("volume below zero") << "T\tA\tB\t\t1000\t0\tplaying\t-50\tABC" << "T" << "" << 1.0 << 0.0
+                                       << true << 0.0 << "ABC";
 }
 
 void TestAppScriptPoll::fields()
@@ -193,6 +200,27 @@ void TestAppScriptPoll::trackRepublishedOnlyOnChange()
     f.source.poll();
     QCOMPARE(track.count(), 2);
     QVERIFY(f.model.track().liked);
+}
+
+void TestAppScriptPoll::notANumberIsNotRepublished()
+{
+    // A not-a-number never equals itself: it must not reach the track.
+    SourceFixture f;
+    f.app.stateReply = QStringLiteral("T\tA\tB\t\tnan\tnan\tplaying\tnan\tABC");
+    f.source.activate();
+    QSignalSpy track(&f.model, &PlayerModel::trackChanged);
+    f.source.poll();
+    f.source.poll();
+    QCOMPARE(track.count(), 0);
+}
+
+void TestAppScriptPoll::hugeArtworkIsDecodedAtTheDrawnSize()
+{
+    SourceFixture f;
+    f.app.artwork = TestImages::blankPng({5000, 5000});
+    f.source.activate();
+    const int side = PlayerModel::coverPixels();
+    QCOMPARE(f.model.art().size(), QSize(side, side));
 }
 
 void TestAppScriptPoll::coverFetchedOncePerIdentifier()

@@ -40,6 +40,8 @@ private slots:
     void fields_data();
     void fields();
     void trackRepublishedOnlyOnChange();
+    void notANumberIsNotRepublished();
+    void hugeArtworkIsDecodedAtTheDrawnSize();
     void coverFetchedOncePerIdentifier();
     void missingCoverClearsIt();
     void likeProbeStopsOnceFound();

@@ -1,6 +1,7 @@
 #include "devmodes/devmode.h"
 #include "main/appdelegate.h"
 #include "main/startupenv.h"
+#include "shared/lang.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
@@ -35,8 +36,12 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
 
     const SingleInstance instance(builtInIdentifier);
-    if (!instance.acquired())
+    if (instance.heldByAnother())
         return 0;
+    if (!instance.acquired())
+        std::fprintf(stderr, "%s\n", qPrintable(L("Wrenfold работает без защиты от второго запуска: ",
+                                                  "Wrenfold runs without its single-instance lock: ")
+                                                + instance.problem()));
 
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();

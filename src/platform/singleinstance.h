@@ -9,13 +9,19 @@ class QLockFile;
 // after the application's identifier, held for the life of the process.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString& identifier);
+    // `directory` overrides the runtime directory (tests).
+    explicit SingleInstance(const QString& identifier, const QString& directory = {});
     ~SingleInstance();
 
-    // False when another instance already holds the lock.
     bool acquired() const { return m_acquired; }
+    // Another running instance holds the lock.
+    bool heldByAnother() const { return m_heldByAnother; }
+    // Why the lock could not be taken when no other instance holds it; empty otherwise.
+    const QString& problem() const { return m_problem; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_acquired = false;
+    bool m_heldByAnother = false;
+    QString m_problem;
 };

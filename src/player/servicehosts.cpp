@@ -1,5 +1,7 @@
 #include "player/servicehosts.h"
 
+#include <QRegularExpression>
+
 namespace ServiceHosts {
 
 QUrl home(SourceKind kind)
@@ -55,6 +57,14 @@ const QStringList& ownDomains()
         QStringLiteral("apple.com"),
     };
     return domains;
+}
+
+bool isSignInHost(const QString& host)
+{
+    // "com", a two-letter country code, or "co." / "com." before one.
+    static const QRegularExpression own(QRegularExpression::anchoredPattern(
+        QStringLiteral("accounts\\.google\\.(com|((co|com)\\.)?[a-z]{2})")));
+    return own.match(host).hasMatch();
 }
 
 } // namespace ServiceHosts

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 // The services' public hosts, in one place: the web players' roots, the
-// domains the web view may stay on, and the sign-in host prefix.
+// domains the web view may stay on, and the sign-in host.
 namespace ServiceHosts {
 
 // The image host whose cover addresses carry a "=wN-hN" size part.
@@ -24,7 +24,9 @@ inline constexpr QLatin1StringView yandexSearchEndpoint{"https://api.music.yande
 
 // Domains whose HTTPS pages belong to the services, sub-domains included.
 const QStringList& ownDomains();
-// Every country ending of the account sign-in host starts with this.
-inline constexpr QLatin1StringView signInHostPrefix{"accounts.google."};
+// The account sign-in host in one of its own forms: the ".com" host or a
+// country form ("accounts.google.de", ".co.uk", ".com.br"); a look-alike
+// such as "accounts.google.evil.test" is not one. The host in lower case.
+bool isSignInHost(const QString& host);
 
 } // namespace ServiceHosts

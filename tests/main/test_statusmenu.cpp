@@ -1,9 +1,11 @@
 #include "shared/lang.h"
 #include "main/statusmenu.h"
 #include "platform/loginitem.h"
+#include "platform/singleinstance.h"
 #include "testmain.h"
 
 #include <QMenu>
+#include <QTemporaryDir>
 #include <tuple>
 
 namespace {
@@ -272,7 +274,90 @@ private slots:
         QVERIFY(!LoginItem::enabled());
         QVERIFY(LoginItem::setEnabled(false, {})); // already off is not a failure
     }
+
+    void pathCannotStartALineOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec"); // empty: refused
+        QTest::newRow("line feed") << "/opt/a\nExec=/bin/evil" << "Exec=\"/opt/a\\nExec=/bin/evil\"";
+        QTest::newRow("carriage return") << "/opt/a\rb" << "Exec=\"/opt/a\\rb\"";
+        QTest::newRow("tab") << "/opt/a\tb" << "Exec=\"/opt/a\\tb\"";
+        QTest::newRow("other control character") << "/opt/a\x01" "b" << "";
+    }
+    void pathCannotStartALineOfItsOwn()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(LoginItem::setEnabled(true, program), !exec.isEmpty());
+        QCOMPARE(LoginItem::enabled(), !exec.isEmpty());
+        if (exec.isEmpty())
+            return;
+        QFile file(LoginItem::entryPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Exec="))), QStringList{exec});
+        QVERIFY(lines.filter(QStringLiteral("\r")).isEmpty());
+        QVERIFY(LoginItem::setEnabled(false, {}));
+    }
 };
 
-WRENFOLD_TEST_MAIN(StatusMenuTest, LoginItemTest)
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void onlyARunningInstanceStopsTheStart()
+    {
+        QTemporaryDir dir;
+        const SingleInstance first(QStringLiteral("app.test"), dir.path());
+        QVERIFY(first.acquired());
+        QVERIFY(first.problem().isEmpty());
+        const SingleInstance second(QStringLiteral("app.test"), dir.path());
+        QVERIFY(!second.acquired());
+        QVERIFY(second.heldByAnother());
+        QVERIFY(second.problem().isEmpty());
+    }
+
+    void otherFailuresAreReportedNotSilent_data()
+    {
+        QTest::addColumn<QString>("blocker"); // what stands in the lock's way
+        QTest::newRow("runtime directory is a file") << "dir";
+        QTest::newRow("lock path is a directory") << "lock";
+    }
+    void otherFailuresAreReportedNotSilent()
+    {
+        QFETCH(QString, blocker);
+        QTemporaryDir dir;
+        QString directory = dir.path();
+        if (blocker == QLatin1String("dir")) {
+            QFile file(dir.filePath(QStringLiteral("runtime")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            directory = file.fileName();
+        } else {
+            QVERIFY(QDir(directory).mkdir(QStringLiteral("app.test.lock")));
+        }
+        const SingleInstance instance(QStringLiteral("app.test"), directory);
+        QVERIFY(!instance.acquired());
+        QVERIFY(!instance.heldByAnother());
+        QVERIFY2(instance.problem().startsWith(directory + QStringLiteral("/app.test.lock: ")),
+                 qPrintable(instance.problem()));
+    }
+
+    void lockOfAnEndedProcessIsTakenOver()
+    {
+        QTemporaryDir dir;
+        QProcess ended;
+        ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QFile stale(dir.filePath(QStringLiteral("app.test.lock")));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(pid) + "\nwrenfold\n\n");
+        stale.close();
+        const SingleInstance instance(QStringLiteral("app.test"), dir.path());
+        QVERIFY(instance.acquired());
+        QVERIFY(instance.problem().isEmpty());
+    }
+};
+
+WRENFOLD_TEST_MAIN(StatusMenuTest, LoginItemTest, SingleInstanceTest)
 #include "test_statusmenu.moc"

@@ -18,7 +18,7 @@ bool isOwn(const QUrl& url)
         if (host == domain || host.endsWith(QLatin1Char('.') + domain))
             return true;
     }
-    return host.startsWith(ServiceHosts::signInHostPrefix);
+    return ServiceHosts::isSignInHost(host);
 }
 
 void openOutside(const QUrl& url)

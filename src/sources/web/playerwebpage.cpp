@@ -4,7 +4,6 @@
 #include "sources/web/webengine.h"
 
 #include <QColor>
-#include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
 
@@ -19,6 +18,17 @@ PlayerWebPage::PlayerWebPage(QObject* parent)
     // A crashed page comes back by itself; the sign-in lives in the profile.
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this] { QTimer::singleShot(0, this, [this] { triggerAction(Reload); }); });
+
+    // A server that never answers would leave the page loading for ever.
+    m_requestTimer.setSingleShot(true);
+    connect(&m_requestTimer, &QTimer::timeout, this, [this] { triggerAction(Stop); });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { m_requestTimer.start(requestTimeoutMs); });
+    connect(this, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        // Only a load under way is timed: a stop after it would cut the page's own requests.
+        if (m_requestTimer.isActive() && progress < 100)
+            m_requestTimer.start(requestTimeoutMs);
+    });
+    connect(this, &QWebEnginePage::loadFinished, &m_requestTimer, &QTimer::stop);
 }
 
 bool PlayerWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

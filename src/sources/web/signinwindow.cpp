@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 constexpr QSize contentSize{1180, 780};
 constexpr QSize minimumContentSize{640, 480};
@@ -60,22 +62,59 @@ void SignInWindow::resizeEvent(QResizeEvent* event)
     saveFrame();
 }
 
-bool SignInWindow::restoreFrame()
+std::optional<QRect> SignInWindow::restoredFrame(const QString& stored, const QList<QRect>& screens)
 {
-    const QStringList parts = Settings::text(m_frameKey, QString()).split(QLatin1Char(' '));
+    const QStringList parts = stored.split(QLatin1Char(' '));
     if (parts.size() != 4)
-        return false;
-    int values[4];
+        return std::nullopt;
+    qint64 values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = parts[i].toInt(&ok);
         if (!ok)
-            return false;
+            return std::nullopt;
     }
-    const QRect frame(values[0], values[1], values[2], values[3]);
-    if (frame.width() < minimumContentSize.width() || frame.height() < minimumContentSize.height())
+    auto [x, y, width, height] = values;
+    if (width < minimumContentSize.width() || height < minimumContentSize.height())
+        return std::nullopt;
+    if (screens.isEmpty())
+        return std::nullopt;
+    // Worked in 64 bits: a stored size near the integer limit must not wrap.
+    const auto overlap = [&](const QRect& area) {
+        const qint64 w = std::min<qint64>(x + width, qint64(area.x()) + area.width()) - std::max<qint64>(x, area.x());
+        const qint64 h = std::min<qint64>(y + height, qint64(area.y()) + area.height()) - std::max<qint64>(y, area.y());
+        return w > 0 && h > 0 ? w * h : 0;
+    };
+    QRect area = screens.first();
+    qint64 best = 0;
+    for (const QRect& screen : screens) {
+        if (const qint64 o = overlap(screen); o > best) {
+            best = o;
+            area = screen;
+        }
+    }
+    width = std::min<qint64>(width, area.width());
+    height = std::min<qint64>(height, area.height());
+    x = std::clamp<qint64>(x, area.x(), qint64(area.x()) + area.width() - width);
+    y = std::clamp<qint64>(y, area.y(), qint64(area.y()) + area.height() - height);
+    return QRect(int(x), int(y), int(width), int(height));
+}
+
+bool SignInWindow::restoreFrame()
+{
+    // The primary screen first: a frame on no screen comes back there.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QRect> screens;
+    if (primary)
+        screens.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.append(screen->availableGeometry());
+    }
+    const std::optional<QRect> frame = restoredFrame(Settings::text(m_frameKey, QString()), screens);
+    if (!frame)
         return false;
-    setGeometry(frame);
+    setGeometry(*frame);
     return true;
 }
 

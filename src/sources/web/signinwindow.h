@@ -3,6 +3,7 @@
 #include "player/sourcekind.h"
 
 #include <QWidget>
+#include <optional>
 
 class QWebEngineView;
 
@@ -15,6 +16,11 @@ public:
 
     // The settings key of the remembered frame.
     static QString frameKey(SourceKind kind);
+    // A stored frame ("x y width height") brought onto the screens' visible
+    // areas: no larger than the screen it mostly lies on (the first screen
+    // when it lies on none) and wholly on it. Nothing for a malformed text or
+    // a frame below the minimum size.
+    static std::optional<QRect> restoredFrame(const QString& stored, const QList<QRect>& screens);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,10 +8,13 @@
 #include "sources/web/navigation.h"
 #include "sources/web/pagescripts.h"
 #include "player/servicehosts.h"
+#include "sources/web/playerwebpage.h"
 #include "sources/web/signinwindow.h"
 #include "webfixture.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -287,6 +290,10 @@ void MusicPageTests::isOwn_data()
     QTest::newRow("http") << "http://music.youtube.com/" << false;
     QTest::newRow("sign-in host") << "https://accounts.google.co.uk/signin" << true;
     QTest::newRow("sign-in look-alike") << "https://accountsgoogle.com/" << false;
+    QTest::newRow("sign-in country form") << "https://accounts.google.com.br/" << true;
+    QTest::newRow("sign-in country code") << "https://accounts.google.de/" << true;
+    QTest::newRow("sign-in prefix on a foreign domain") << "https://accounts.google.evil.test/" << false;
+    QTest::newRow("sign-in host before a foreign domain") << "https://accounts.google.co.uk.evil.test/" << false;
     QTest::newRow("foreign") << "https://example.com/" << false;
     QTest::newRow("no host") << "https:///path" << false;
     QTest::newRow("mailto") << "mailto:a@youtube.com" << false;
@@ -378,8 +385,8 @@ void MusicPageTests::signInWindow()
         QCOMPARE(window->size(), QSize(1180, 780));
         page.showWindow();
         QVERIFY(window->isVisible());
-        window->setGeometry(40, 50, 900, 600);
-        QVERIFY(QTest::qWaitFor([&] { return Settings::text(key, {}) == QLatin1String("40 50 900 600"); }, 5000));
+        window->setGeometry(40, 50, 700, 500);
+        QVERIFY(QTest::qWaitFor([&] { return Settings::text(key, {}) == QLatin1String("40 50 700 500"); }, 5000));
         window->close();
         QVERIFY(!window->isVisible());
         page.showWindow(); // the same window again
@@ -393,7 +400,50 @@ void MusicPageTests::signInWindow()
         QVERIFY(!window->isVisible());
     }
     MusicPage again(model, SourceKind::yandex);
-    QCOMPARE(again.window()->geometry(), QRect(40, 50, 900, 600));
+    QCOMPARE(again.window()->geometry(), QRect(40, 50, 700, 500));
+
+    // A stored size near the integer limit comes back within the screen.
+    Settings::set(key, QStringLiteral("100 100 2147483647 2147483647"));
+    MusicPage absurd(model, SourceKind::yandex);
+    QCOMPARE(absurd.window()->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+void MusicPageTests::storedFrameComesBackOnAScreen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QRect>("frame"); // null: not restored
+    QTest::newRow("kept") << "100 100 900 600" << QRect(100, 100, 900, 600);
+    QTest::newRow("near the integer limit") << "100 100 2147483647 2147483647" << QRect(0, 0, 1920, 1080);
+    QTest::newRow("far off every screen") << "50000 50000 800 600" << QRect(1120, 480, 800, 600);
+    QTest::newRow("far off the other way") << "-2147483648 -2147483648 800 600" << QRect(0, 0, 800, 600);
+    QTest::newRow("on the second screen") << "2000 100 800 600" << QRect(2000, 100, 800, 600);
+    QTest::newRow("over the second screen's edge") << "3000 100 800 600" << QRect(2400, 100, 800, 600);
+    QTest::newRow("below the minimum") << "0 0 100 100" << QRect();
+    QTest::newRow("beyond an integer") << "0 0 99999999999 600" << QRect();
+    QTest::newRow("three numbers") << "1 2 3" << QRect();
+    QTest::newRow("words") << "a b c d" << QRect();
+}
+
+void MusicPageTests::storedFrameComesBackOnAScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, frame);
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(SignInWindow::restoredFrame(stored, screens).value_or(QRect()), frame);
+}
+
+void MusicPageTests::pageRequestThatNeverAnswersStops()
+{
+    PlayerModel model;
+    MusicPage page(model, SourceKind::youtube);
+    auto* web = qobject_cast<PlayerWebPage*>(page.page());
+    QVERIFY(web);
+    QCOMPARE(web->requestTimeoutMs, 60'000);
+    web->requestTimeoutMs = 1500;
+    QSignalSpy loaded(page.page(), &QWebEnginePage::loadFinished);
+    page.open(QUrl(QStringLiteral("https://music.youtube.com/__stall")), false);
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.first().first().toBool(), false);
 }
 
 #include "test_musicpage.moc"

@@ -24,4 +24,7 @@ private slots:
     void openOutside();
     void linksAndPopupsInPage();
     void signInWindow();
+    void storedFrameComesBackOnAScreen_data();
+    void storedFrameComesBackOnAScreen();
+    void pageRequestThatNeverAnswersStops();
 };

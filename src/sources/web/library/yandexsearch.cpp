@@ -24,6 +24,22 @@ QString numberText(double value)
     return QString::number(value, 'g', 17);
 }
 
+// Every "%%" becomes the size, in one pass: a replacement that grows the text
+// in place moves the rest of it once per match.
+QString sizedCover(const QString& uri)
+{
+    static const QString size = QStringLiteral("100x100");
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = uri.indexOf(QLatin1String("%%")); at >= 0; at = uri.indexOf(QLatin1String("%%"), from)) {
+        out += QStringView(uri).mid(from, at - from);
+        out += size;
+        from = at + 2;
+    }
+    out += QStringView(uri).mid(from);
+    return out;
+}
+
 std::optional<LibItem> trackRow(const QJsonObject& track, int position)
 {
     const QJsonValue id = track.value(QLatin1String("id"));
@@ -65,7 +81,7 @@ std::optional<LibItem> trackRow(const QJsonObject& track, int position)
 
     const QJsonValue cover = track.value(QLatin1String("coverUri"));
     const QString thumb = cover.isString()
-        ? QStringLiteral("https://") + cover.toString().replace(QStringLiteral("%%"), QStringLiteral("100x100"))
+        ? QStringLiteral("https://") + sizedCover(cover.toString())
         : QString();
 
     return LibItem{position, title.toString(), subtitle, thumb, false,

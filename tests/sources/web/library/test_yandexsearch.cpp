@@ -55,6 +55,13 @@ void TestYandexSearch::tracks_data()
     QTest::newRow("every %% replaced")
         << wrap(R"([{"id":1,"albums":[{"id":2}],"title":"T","coverUri":"x/%%/y/%%"}])")
         << QList<LibItem>{{0, "T", "", "https://x/100x100/y/100x100", false, "2_1"}};
+    QTest::newRow("odd run of %")
+        << wrap(R"([{"id":1,"albums":[{"id":2}],"title":"T","coverUri":"x/%%%"}])")
+        << QList<LibItem>{{0, "T", "", "https://x/100x100%", false, "2_1"}};
+    // Two million signs: replaced in one pass (in place, each match moved the whole tail).
+    QTest::newRow("two million %")
+        << wrap(R"([{"id":1,"albums":[{"id":2}],"title":"T","coverUri":")" + QByteArray(2'000'000, '%') + R"("}])")
+        << QList<LibItem>{{0, "T", "", "https://" + QString(QStringLiteral("100x100")).repeated(1'000'000), false, "2_1"}};
     QTest::newRow("not json") << QByteArray("<html>502</html>") << QList<LibItem>{};
     QTest::newRow("error body") << QByteArray(R"({"error":{"name":"validate"}})") << QList<LibItem>{};
     QTest::newRow("results not an array") << wrap(R"({"a":1})") << QList<LibItem>{};

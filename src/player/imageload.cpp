@@ -81,6 +81,9 @@ void fetch(QNetworkAccessManager& network, QNetworkRequest request, const Limits
     request.setTransferTimeout(limits.timeoutMs);
     QNetworkReply* reply = network.get(request);
     const qint64 maxBytes = limits.maxBytes;
+    // The network thread stops reading once one byte past the cap waits here,
+    // however long the main thread takes to notice.
+    reply->setReadBufferSize(maxBytes + 1);
     auto abandoned = std::make_shared<bool>(false);
     const auto abandon = [reply, abandoned] {
         *abandoned = true;

@@ -1,5 +1,6 @@
 // Pictures from hostile servers: what a huge cover or an absurd thumbnail costs
 // the main thread and the process's peak memory, from the reply to the model.
+#include "benchimages.h"
 #include "fakenetwork.h"
 #include "library/panel/thumbnailcache.h"
 #include "player/artwork.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPainter>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -105,13 +105,7 @@ BENCHMARK(thumbnail60000x1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void artworkLook640(benchmark::State& state)
 {
-    QImage cover(640, 640, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&cover);
-    QLinearGradient g(0, 0, 640, 640);
-    g.setColorAt(0, QColor(220, 80, 60));
-    g.setColorAt(1, QColor(40, 60, 160));
-    p.fillRect(cover.rect(), g);
-    p.end();
+    const QImage cover = benchCover().scaled(640, 640, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     measure(state, [&] { benchmark::DoNotOptimize(Artwork::look(cover)); });
 }
 BENCHMARK(artworkLook640)->Unit(benchmark::kMillisecond);

@@ -11,19 +11,24 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace ImageLoad {
 namespace {
 
-// Reads the header only; an absurd or unknown size is refused before decoding.
-std::optional<QSize> saneSize(QImageReader& reader)
+// Reads the header first: an absurd or unknown size is refused before any
+// pixel is decoded; otherwise `prepare` sets the reader up for that size.
+QImage decode(const QByteArray& bytes, const std::function<void(QImageReader&, QSize)>& prepare)
 {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0 || size.width() > maxSide || size.height() > maxSide
         || qint64(size.width()) * size.height() > maxPixels)
-        return std::nullopt;
-    return size;
+        return {};
+    prepare(reader, size);
+    return reader.read();
 }
 
 // A server that answered, whatever its status, gave a body; a transport
@@ -41,37 +46,25 @@ bool answered(const QNetworkReply& reply)
 
 QImage fitted(const QByteArray& bytes, int side)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const std::optional<QSize> size = saneSize(reader);
-    if (!size)
-        return {};
-    const double shorter = std::min(size->width(), size->height());
-    const double longer = std::max(size->width(), size->height());
-    const double scale = std::min({1.0, side / shorter, 4.0 * side / longer});
-    if (scale < 1) {
-        reader.setScaledSize(QSize(std::max(1, int(std::lround(size->width() * scale))),
-                                   std::max(1, int(std::lround(size->height() * scale)))));
-    }
-    return reader.read();
+    return decode(bytes, [side](QImageReader& reader, QSize size) {
+        const double shorter = std::min(size.width(), size.height());
+        const double longer = std::max(size.width(), size.height());
+        const double scale = std::min({1.0, side / shorter, 4.0 * side / longer});
+        if (scale < 1) {
+            reader.setScaledSize(QSize(std::max(1, int(std::lround(size.width() * scale))),
+                                       std::max(1, int(std::lround(size.height() * scale)))));
+        }
+    });
 }
 
 QImage tile(const QByteArray& bytes, int side)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const std::optional<QSize> size = saneSize(reader);
-    if (!size)
-        return {};
-    // Cropping before scaling keeps a long strip from being filled out to a huge picture.
-    const int square = std::min(size->width(), size->height());
-    reader.setClipRect(QRect((size->width() - square) / 2, (size->height() - square) / 2, square, square));
-    reader.setScaledSize(QSize(side, side));
-    const QImage image = reader.read();
+    const QImage image = decode(bytes, [side](QImageReader& reader, QSize size) {
+        // Cropping before scaling keeps a long strip from being filled out to a huge picture.
+        const int square = std::min(size.width(), size.height());
+        reader.setClipRect(QRect((size.width() - square) / 2, (size.height() - square) / 2, square, square));
+        reader.setScaledSize(QSize(side, side));
+    });
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -99,6 +99,8 @@ void MonitorRecorder::collect()
 {
     m_pending += m_parec.readAllStandardOutput();
     const auto whole = std::size_t(m_pending.size()) / sizeof(float);
+    if (whole == 0)
+        return; // memcpy from an empty buffer's null data is undefined
     const std::size_t first = m_samples.size();
     m_samples.resize(first + whole);
     std::memcpy(m_samples.data() + first, m_pending.constData(), whole * sizeof(float));

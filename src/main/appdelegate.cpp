@@ -48,8 +48,18 @@ AppDelegate::SourceFactory AppDelegate::defaultSources()
     };
 }
 
-AppDelegate::AppDelegate(SourceFactory factory)
+AppDelegate::LoginService AppDelegate::systemLogin()
+{
+    return {
+        &LoginItem::enabled,
+        [](bool on) { return LoginItem::setEnabled(on, QCoreApplication::applicationFilePath()); },
+        &QApplication::beep,
+    };
+}
+
+AppDelegate::AppDelegate(SourceFactory factory, LoginService login)
     : m_factory(std::move(factory))
+    , m_login(std::move(login))
     , m_player(std::make_unique<PlayerModel>())
 {
 }
@@ -191,7 +201,7 @@ void AppDelegate::menuNeedsUpdate()
     state.sounds = SFX::shared().enabled();
     state.autoHide = m_drawer->autoHide();
     state.webSource = dynamic_cast<MusicPage*>(m_active) != nullptr;
-    state.launchAtLogin = LoginItem::enabled();
+    state.launchAtLogin = m_login.enabled();
     StatusMenu::rebuild(*m_menu, state);
 }
 
@@ -277,6 +287,7 @@ void AppDelegate::reloadPage()
 
 void AppDelegate::toggleLogin()
 {
-    if (!LoginItem::setEnabled(!LoginItem::enabled(), QCoreApplication::applicationFilePath()))
-        QApplication::beep();
+    // Nothing else is shown: the menu reads the state afresh when it opens.
+    if (!m_login.setEnabled(!m_login.enabled()))
+        m_login.beep();
 }

@@ -23,11 +23,22 @@ class AppDelegate final : public QObject {
 public:
     using SourceFactory = std::function<std::unique_ptr<MusicSource>(SourceKind, PlayerModel&)>;
 
-    // The factory makes a source the first time its kind is chosen; tests hand in their own.
-    explicit AppDelegate(SourceFactory factory = defaultSources());
+    // What the Launch at Login item reaches on the platform.
+    struct LoginService {
+        std::function<bool()> enabled;
+        // False when the change could not be made.
+        std::function<bool(bool on)> setEnabled;
+        std::function<void()> beep;
+    };
+
+    // The factory makes a source the first time its kind is chosen; tests hand in
+    // their own, and a login service of their own.
+    explicit AppDelegate(SourceFactory factory = defaultSources(), LoginService login = systemLogin());
     ~AppDelegate() override;
 
     static SourceFactory defaultSources();
+    // The autostart entry and the system beep.
+    static LoginService systemLogin();
 
     void applicationDidFinishLaunching();
     void switchSource(SourceKind kind, bool initial = false);
@@ -52,6 +63,7 @@ private:
     void toggleLogin();
 
     SourceFactory m_factory;
+    LoginService m_login;
     std::unique_ptr<PlayerModel> m_player;
     std::unique_ptr<DrawerController> m_drawer;
     std::map<SourceKind::Kind, std::unique_ptr<MusicSource>> m_sources;

@@ -61,17 +61,42 @@ private:
     bool m_fast = false;
 };
 
+// A login item whose changes can be made to fail, and a beep that only counts.
+struct FakeLogin {
+    bool on = false;
+    bool fails = false;
+    QList<bool> asked;
+    int beeps = 0;
+
+    AppDelegate::LoginService service()
+    {
+        return {
+            [this] { return on; },
+            [this](bool wanted) {
+                asked << wanted;
+                if (fails)
+                    return false;
+                on = wanted;
+                return true;
+            },
+            [this] { ++beeps; },
+        };
+    }
+};
+
 struct Harness {
     QStringList log;
     QStringList made;
     std::unique_ptr<AppDelegate> delegate;
 
-    Harness()
+    explicit Harness(AppDelegate::LoginService login = AppDelegate::systemLogin())
     {
-        delegate = std::make_unique<AppDelegate>([this](SourceKind kind, PlayerModel&) {
-            made << kind.rawValue();
-            return std::make_unique<FakeSource>(kind, log);
-        });
+        delegate = std::make_unique<AppDelegate>(
+            [this](SourceKind kind, PlayerModel&) {
+                made << kind.rawValue();
+                return std::make_unique<FakeSource>(kind, log);
+            },
+            std::move(login));
         delegate->applicationDidFinishLaunching();
         log.clear();
     }
@@ -305,6 +330,48 @@ private slots:
         QCOMPARE(state(), !before);
         h.delegate->perform(action);
         QCOMPARE(state(), before);
+    }
+
+    void failedLoginChangeBeeps_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("markedAfter");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("turning on fails") << false << true << false << 1;
+        QTest::newRow("turning off fails") << true << true << true << 1;
+        QTest::newRow("turning on works") << false << false << true << 0;
+        QTest::newRow("turning off works") << true << false << false << 0;
+    }
+
+    void failedLoginChangeBeeps()
+    {
+        QFETCH(bool, on);
+        QFETCH(bool, fails);
+        QFETCH(bool, markedAfter);
+        QFETCH(int, beeps);
+        FakeLogin login;
+        login.on = on;
+        login.fails = fails;
+        Harness h(login.service());
+        QMenu& menu = *h.delegate->menu();
+        const auto loginItem = [&]() -> QAction* {
+            emit menu.aboutToShow(); // the menu is rebuilt at each opening
+            for (QAction* a : menu.actions())
+                if (a->objectName() == QLatin1String(StatusMenu::toggleLogin))
+                    return a;
+            return nullptr;
+        };
+        QAction* item = loginItem();
+        QVERIFY(item);
+        QCOMPARE(item->isChecked(), on);
+        item->trigger();
+        QCOMPARE(login.asked, QList<bool> {!on});
+        QCOMPARE(login.beeps, beeps);
+        // The next opening shows the state the platform reports.
+        item = loginItem();
+        QVERIFY(item);
+        QCOMPARE(item->isChecked(), markedAfter);
     }
 
     void menuPicks()

@@ -13,6 +13,31 @@
 namespace {
 constexpr QSize contentSize{1180, 780};
 constexpr QSize minimumContentSize{640, 480};
+
+// A frame brought wholly onto the screen it mostly lies on (the first one when
+// it lies on none), no larger than that screen. Worked in 64 bits: a stored
+// size near the integer limit must not wrap.
+QRect ontoScreens(qint64 x, qint64 y, qint64 width, qint64 height, const QList<QRect>& screens)
+{
+    const auto overlap = [&](const QRect& area) {
+        const qint64 w = std::min<qint64>(x + width, qint64(area.x()) + area.width()) - std::max<qint64>(x, area.x());
+        const qint64 h = std::min<qint64>(y + height, qint64(area.y()) + area.height()) - std::max<qint64>(y, area.y());
+        return w > 0 && h > 0 ? w * h : 0;
+    };
+    QRect area = screens.first();
+    qint64 best = 0;
+    for (const QRect& screen : screens) {
+        if (const qint64 o = overlap(screen); o > best) {
+            best = o;
+            area = screen;
+        }
+    }
+    width = std::min<qint64>(width, area.width());
+    height = std::min<qint64>(height, area.height());
+    x = std::clamp<qint64>(x, area.x(), qint64(area.x()) + area.width() - width);
+    y = std::clamp<qint64>(y, area.y(), qint64(area.y()) + area.height() - height);
+    return QRect(int(x), int(y), int(width), int(height));
+}
 } // namespace
 
 SignInWindow::SignInWindow(SourceKind kind, QWebEngineView* view)
@@ -32,9 +57,8 @@ SignInWindow::SignInWindow(SourceKind kind, QWebEngineView* view)
     layout->addWidget(view);
 
     if (!restoreFrame()) {
-        resize(contentSize);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setGeometry(screen ? firstFrame(screen->availableGeometry()) : QRect(QPoint(), contentSize));
     }
 }
 
@@ -74,30 +98,21 @@ std::optional<QRect> SignInWindow::restoredFrame(const QString& stored, const QL
         if (!ok)
             return std::nullopt;
     }
-    auto [x, y, width, height] = values;
+    const auto [x, y, width, height] = values;
     if (width < minimumContentSize.width() || height < minimumContentSize.height())
         return std::nullopt;
     if (screens.isEmpty())
         return std::nullopt;
-    // Worked in 64 bits: a stored size near the integer limit must not wrap.
-    const auto overlap = [&](const QRect& area) {
-        const qint64 w = std::min<qint64>(x + width, qint64(area.x()) + area.width()) - std::max<qint64>(x, area.x());
-        const qint64 h = std::min<qint64>(y + height, qint64(area.y()) + area.height()) - std::max<qint64>(y, area.y());
-        return w > 0 && h > 0 ? w * h : 0;
-    };
-    QRect area = screens.first();
-    qint64 best = 0;
-    for (const QRect& screen : screens) {
-        if (const qint64 o = overlap(screen); o > best) {
-            best = o;
-            area = screen;
-        }
-    }
-    width = std::min<qint64>(width, area.width());
-    height = std::min<qint64>(height, area.height());
-    x = std::clamp<qint64>(x, area.x(), qint64(area.x()) + area.width() - width);
-    y = std::clamp<qint64>(y, area.y(), qint64(area.y()) + area.height() - height);
-    return QRect(int(x), int(y), int(width), int(height));
+    return ontoScreens(x, y, width, height, screens);
+}
+
+QRect SignInWindow::firstFrame(const QRect& area)
+{
+    // Centred, then kept on the area: on a screen smaller than the window the
+    // title bar must stay within reach.
+    const QPoint centred = area.topLeft() + QPoint((area.width() - contentSize.width()) / 2,
+                                                   (area.height() - contentSize.height()) / 2);
+    return ontoScreens(centred.x(), centred.y(), contentSize.width(), contentSize.height(), {area});
 }
 
 bool SignInWindow::restoreFrame()

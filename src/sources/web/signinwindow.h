@@ -21,6 +21,9 @@ public:
     // when it lies on none) and wholly on it. Nothing for a malformed text or
     // a frame below the minimum size.
     static std::optional<QRect> restoredFrame(const QString& stored, const QList<QRect>& screens);
+    // The frame of a kind's first window: its usual size, no larger than the
+    // visible area, centred on it.
+    static QRect firstFrame(const QRect& area);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <limits>
+#include <signal.h>
 
 Q_DECLARE_METATYPE(Command)
 
@@ -382,7 +383,8 @@ void MusicPageTests::signInWindow()
         MusicPage page(model, SourceKind::yandex);
         QWidget* window = page.window();
         QCOMPARE(window->windowTitle(), SourceKind(SourceKind::yandex).name());
-        QCOMPARE(window->size(), QSize(1180, 780));
+        // Its usual size wherever the screen holds it (CTest runs it on a desktop-sized one).
+        QCOMPARE(window->size(), QSize(1180, 780).boundedTo(QGuiApplication::primaryScreen()->availableSize()));
         page.showWindow();
         QVERIFY(window->isVisible());
         window->setGeometry(40, 50, 700, 500);
@@ -430,6 +432,80 @@ void MusicPageTests::storedFrameComesBackOnAScreen()
     QFETCH(QRect, frame);
     const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     QCOMPARE(SignInWindow::restoredFrame(stored, screens).value_or(QRect()), frame);
+}
+
+void MusicPageTests::firstWindowOfAKindIsCentred()
+{
+    PlayerModel model;
+    // Another kind's remembered frame is not this kind's.
+    Settings::set(SignInWindow::frameKey(SourceKind::yandex), QStringLiteral("40 50 700 500"));
+    Settings::remove(SignInWindow::frameKey(SourceKind::spotify));
+    MusicPage page(model, SourceKind::spotify);
+    page.showWindow();
+    QWidget* window = page.window();
+    QVERIFY(window->isVisible());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window->geometry();
+    QCOMPARE(frame.size(), QSize(1180, 780).boundedTo(area.size()));
+    QVERIFY(area.contains(frame));
+    // Equal margins on either side, to the pixel an odd remainder leaves.
+    QVERIFY2(std::abs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1, qPrintable(QString::number(frame.left())));
+    QVERIFY2(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1, qPrintable(QString::number(frame.top())));
+}
+
+void MusicPageTests::firstFrameFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("frame");
+    QTest::newRow("desktop") << QRect(0, 0, 1920, 1080) << QRect(370, 150, 1180, 780);
+    QTest::newRow("second screen, panel on top") << QRect(1920, 32, 2560, 1408) << QRect(2610, 346, 1180, 780);
+    QTest::newRow("odd remainder") << QRect(0, 0, 1281, 801) << QRect(50, 10, 1180, 780);
+    QTest::newRow("laptop shorter than the window") << QRect(0, 28, 1366, 740) << QRect(93, 28, 1180, 740);
+    QTest::newRow("smaller both ways") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+}
+
+void MusicPageTests::firstFrameFitsTheScreen()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, frame);
+    QCOMPARE(SignInWindow::firstFrame(area), frame);
+}
+
+void MusicPageTests::hookRunsInTheMainFrameOnly()
+{
+    PlayerModel model;
+    MusicPage page(model, SourceKind::youtube);
+    QVERIFY(load(page, QUrl(QStringLiteral("https://music.youtube.com/hookframes.html"))));
+    // The main frame's own mark and what a frame of the same site and one of another site report.
+    const QString marks = QStringLiteral(
+        "Object.keys(frameMarks).sort().map(function (k) { return k + '=' + frameMarks[k]; }).join(' ')");
+    QTRY_COMPARE_WITH_TIMEOUT(eval(page, marks).toString(), QStringLiteral("main=true other=false same=false"), 20000);
+}
+
+void MusicPageTests::pageComesBackAfterItsRendererDies()
+{
+    PlayerModel model;
+    MusicPage page(model, SourceKind::youtube);
+    QWebEnginePage* web = page.page();
+    QVERIFY(load(page, youtube));
+    eval(page, QStringLiteral("document.cookie = 'wf_signed_in=yes; path=/; max-age=3600'; window.beforeCrash = 1;"));
+    const qint64 pid = web->renderProcessPid();
+    QVERIFY(pid > 0);
+
+    QSignalSpy terminated(web, &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy loaded(web, &QWebEnginePage::loadFinished);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(terminated.size(), 1, 20000);
+    QCOMPARE(terminated.first().first().value<QWebEnginePage::RenderProcessTerminationStatus>(),
+             QWebEnginePage::KilledTerminationStatus);
+
+    // Reloaded by itself, in a new process, as a fresh document with the hook and the sign-in.
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 30000);
+    QCOMPARE(web->url(), youtube);
+    QVERIFY(web->renderProcessPid() > 0 && web->renderProcessPid() != pid);
+    QCOMPARE(eval(page, QStringLiteral("typeof window.beforeCrash")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(eval(page, QStringLiteral("window.__wfHooked === true")).toBool(), true);
+    QVERIFY(eval(page, QStringLiteral("document.cookie")).toString().contains(QLatin1String("wf_signed_in=yes")));
 }
 
 void MusicPageTests::pageRequestThatNeverAnswersStops()

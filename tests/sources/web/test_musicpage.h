@@ -26,5 +26,10 @@ private slots:
     void signInWindow();
     void storedFrameComesBackOnAScreen_data();
     void storedFrameComesBackOnAScreen();
+    void firstWindowOfAKindIsCentred();
+    void firstFrameFitsTheScreen_data();
+    void firstFrameFitsTheScreen();
+    void hookRunsInTheMainFrameOnly();
+    void pageComesBackAfterItsRendererDies();
     void pageRequestThatNeverAnswersStops();
 };

@@ -1,6 +1,7 @@
 // One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
 // spinning disc (one turned picture over the cached body) and the playing cassette (the reels
-// over the cached deck and cassette). Goal: ≤ 1 ms at density 1, ≤ 2 ms at 2.
+// over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
+// at density 1, ≤ 2 ms at 2. The CPU column counts every thread of the process, Qt's pool too.
 #include "benchimages.h"
 #include "player/playermodel.h"
 #include "skins/cassette.h"
@@ -10,6 +11,7 @@
 #include "skins/spinningdisc.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -32,21 +34,29 @@ void stagePlaying(PlayerModel& player, Skin skin)
     player.showArt(benchCover(), track.artURL);
 }
 
-// Repaints what one frame of the moving item dirties, as the view does, into a card-sized image.
+// Repaints what one frame of the moving item dirties through a view set up as the drawer's host
+// is, into a card-sized image: the view paints only the items that meet the dirty rectangle.
 void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QGraphicsItem& moving,
             const std::function<void()>& step)
 {
     const double density = double(state.range(0));
     const QRectF cardRect = card.sceneBoundingRect();
-    QImage image((cardRect.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.viewport()->setAutoFillBackground(false);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    view.setSceneRect(cardRect);
+    view.resize(cardRect.size().toSize() + QSize(1, 1));
+    QImage image((cardRect.size() * density).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(density);
     image.fill(Qt::transparent);
-    const QRectF dirty = moving.sceneBoundingRect();
-    auto frame = [&] {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        scene.render(&painter, dirty.translated(-cardRect.topLeft()), dirty);
-    };
+    // The view widens what an item dirties by 2 pixels for antialiasing.
+    const QRect dirty = view.mapFromScene(moving.sceneBoundingRect()).boundingRect().adjusted(-2, -2, 2, 2);
+    auto frame = [&] { view.viewport()->render(&image, dirty.topLeft(), QRegion(dirty), {}); };
     frame(); // warm the caches
     for (auto _ : state) {
         step();
@@ -91,5 +101,5 @@ void cassetteFrame(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(discFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(cassetteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(discFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
+BENCHMARK(cassetteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();

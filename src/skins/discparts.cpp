@@ -235,7 +235,10 @@ void DiscLCD::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     QPainter& p = *painter;
     const Track& t = m_model.track();
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    Recess {SkinShape::rounded(9), srgb(0.02, 0.05, 0.06)}.paint(p, boundingRect());
+    // The recess is still: the marquee's frames repaint the rest over one copy of it.
+    m_background.paint(p, boundingRect(), 0, [this](QPainter& q) {
+        Recess {SkinShape::rounded(9), srgb(0.02, 0.05, 0.06)}.paint(q, boundingRect());
+    });
 
     // The top row, centred: state column, clock, metre.
     const QFont clock = clockFont();

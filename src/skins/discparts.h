@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
 #include "skins/dragtracker.h"
 
 #include <QColor>
@@ -78,4 +79,5 @@ private:
     QString m_glowText;
     double m_glowScale = 0;
     QPointF m_glowOrigin;
+    LayerCache m_background;
 };

@@ -204,8 +204,10 @@ QPainterPath DiscPlayer::shape() const
 void DiscPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const Finish f = m_model.finish();
+    // The disc is opaque within its circle: the body under the square inside it need not be copied.
+    const QRectF underDisc = around(windowCenter(), discSize / std::numbers::sqrt2);
     m_layer.paint(*painter, boundingRect(), LayerCache::key(m_model.finishIndex(), f.hi.rgba(), f.lo.rgba()),
-                  [this](QPainter& p) { drawStill(p); });
+                  [this](QPainter& p) { drawStill(p); }, underDisc);
 }
 
 void DiscPlayer::drawStill(QPainter& p) const

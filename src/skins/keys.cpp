@@ -246,6 +246,7 @@ void WellKey::setFinish(const Finish& f)
 void WellKey::setLabel(KeyLabel label)
 {
     m_label = std::move(label);
+    ++m_labelChanges;
     update();
 }
 
@@ -283,9 +284,20 @@ void WellKey::trigger()
 
 void WellKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
+    // While the press springs the key is drawn afresh; at rest it is one copy.
+    if (m_press.amount() != 0) {
+        drawKey(*painter);
+        return;
+    }
+    m_layer.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_f), m_size, m_well, m_labelChanges),
+                  [this](QPainter& p) { drawKey(p); });
+}
+
+void WellKey::drawKey(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
     if (m_well)
-        MachinedCut{SkinShape::circle()}.paint(*painter, QRectF(0, 0, side(), side()));
+        MachinedCut{SkinShape::circle()}.paint(painter, QRectF(0, 0, side(), side()));
 
     const QRectF box = cap();
     const double size = m_size;
@@ -293,12 +305,12 @@ void WellKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const QColor lo = opaque(m_f.lo);
     const SoftShadow::Drop drop = m_well ? SoftShadow::Drop{black(0.45), 1.2, QPointF(0, 1.2)}
                                          : SoftShadow::Drop{black(0.55), 3, QPointF(0, 2)};
-    painter->save();
+    painter.save();
     const double s = m_press.scale();
-    painter->translate(box.center() + QPointF(0, m_press.drop()));
-    painter->scale(s, s);
-    painter->translate(-box.center());
-    SoftShadow::picture(*painter, QStringLiteral("well %1 %2").arg(cacheKey(m_f)).arg(size), box.adjusted(-1, -1, 1, 1),
+    painter.translate(box.center() + QPointF(0, m_press.drop()));
+    painter.scale(s, s);
+    painter.translate(-box.center());
+    SoftShadow::picture(painter, QStringLiteral("well %1 %2").arg(cacheKey(m_f)).arg(size), box.adjusted(-1, -1, 1, 1),
                         {drop},
                         [box, size, hi, lo](QPainter& p) {
                             const QPainterPath circle = circleIn(box);
@@ -319,19 +331,19 @@ void WellKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
                         s);
     if (m_label) {
         if (lightInk(m_f.ink)) {
-            m_label(*painter, box.translated(0, -0.7), black(0.45));
-            m_label(*painter, box, white(0.92));
+            m_label(painter, box.translated(0, -0.7), black(0.45));
+            m_label(painter, box, white(0.92));
         } else {
-            m_label(*painter, box.translated(0, 0.8), white(0.75));
+            m_label(painter, box.translated(0, 0.8), white(0.75));
             QColor ink = m_f.ink.isValid() ? m_f.ink : QColor(Qt::black);
             ink.setAlphaF(0.85f * ink.alphaF());
-            m_label(*painter, box, ink);
+            m_label(painter, box, ink);
         }
     }
     if (m_press.darken() > 0) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(black(m_press.darken()));
-        painter->drawEllipse(box);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(black(m_press.darken()));
+        painter.drawEllipse(box);
     }
-    painter->restore();
+    painter.restore();
 }

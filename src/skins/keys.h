@@ -2,6 +2,7 @@
 
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/glyphs.h"
+#include "drawer/controls/layercache.h"
 #include "drawer/controls/pressbutton.h"
 #include "player/skin.h"
 
@@ -129,10 +130,14 @@ protected:
 
 private:
     QRectF cap() const;
+    void drawKey(QPainter& painter) const;
 
     Finish m_f;
     double m_size;
     bool m_well;
     KeyLabel m_label;
+    int m_labelChanges = 0;
     WellPress m_press;
+    // The key at rest, copied while it sits over a part that repaints every frame.
+    LayerCache m_layer;
 };

@@ -5,6 +5,8 @@
 #include "skins/colours.h"
 #include "skins/skinmaths.h"
 #include "skins/softshadow.h"
+#include "skins/turnimage.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -86,17 +88,60 @@ void SpinningDisc::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 {
     const double scale = SoftShadow::deviceScale(*painter);
     const double angle = angleAt(m_turning.turning() ? (clock ? clock() : mediaClock()) : 0);
+    if (!paintTurned(*painter, angle, scale))
+        paintThroughPainter(*painter, angle, scale);
+}
+
+bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
+{
+    const DevicePixels device(painter, boundingRect());
+    if (!device.valid)
+        return false;
+    const QImage& turned = picture(scale);
+    const QSize size = device.pixels.size();
+    const QTransform toPixels = device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top());
+    if (m_frameSheen.size() != size || !DevicePixels::same(device.local, m_frameTransform)) {
+        m_frameSheen = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_frameSheen.fill(Qt::transparent);
+        QPainter p(&m_frameSheen);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(toPixels);
+        drawSheen(p);
+        m_frameTransform = device.local;
+        m_frame = QImage();
+    }
+    if (m_frame.isNull() || m_frameAngle != angle || m_frameKey != turned.cacheKey()) {
+        if (m_frame.size() != size)
+            m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        // Picture pixels → item points, turned about the centre, → frame pixels.
+        const QPointF c(m_size / 2, m_size / 2);
+        QTransform turn = QTransform::fromScale(1 / turned.devicePixelRatio(), 1 / turned.devicePixelRatio());
+        turn *= QTransform::fromTranslate(-c.x(), -c.y());
+        turn *= QTransform().rotate(angle);
+        turn *= QTransform::fromTranslate(c.x(), c.y());
+        TurnImage::round(m_frame, turned, turn * toPixels);
+        TurnImage::screen(m_frame, m_frameSheen);
+        m_frameAngle = angle;
+        m_frameKey = turned.cacheKey();
+    }
+    device.copy(painter, m_frame);
+    return true;
+}
+
+// Under a turned or sheared view the painter turns the picture and blends the sheen itself.
+void SpinningDisc::paintThroughPainter(QPainter& painter, double angle, double scale)
+{
     const QPointF c(m_size / 2, m_size / 2);
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->translate(c);
-    painter->rotate(angle);
-    painter->drawImage(QRectF(-c.x(), -c.y(), m_size, m_size), picture(scale));
-    painter->restore();
-    painter->save();
-    painter->setCompositionMode(QPainter::CompositionMode_Screen);
-    painter->drawImage(boundingRect(), sheen(scale));
-    painter->restore();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(c);
+    painter.rotate(angle);
+    painter.drawImage(QRectF(-c.x(), -c.y(), m_size, m_size), picture(scale));
+    painter.restore();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Screen);
+    painter.drawImage(boundingRect(), sheen(scale));
+    painter.restore();
 }
 
 const QImage& SpinningDisc::picture(double scale)

@@ -5,6 +5,7 @@
 
 #include <QGraphicsObject>
 #include <QImage>
+#include <QTransform>
 #include <functional>
 
 class PlayerModel;
@@ -12,7 +13,8 @@ class SpinState;
 
 // The disc in the disc player's window: a silver disc with the cover printed on it, turning at
 // 150° a second while it spins, under a rainbow sheen that stays still. The unturned picture and
-// the sheen are drawn once per cover, size and device scale; a frame turns one image.
+// the sheen are drawn once per cover, size and device scale; a frame turns one image, screens the
+// sheen over it in the same pixels and copies the result 1:1.
 class SpinningDisc final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ protected:
 private:
     const QImage& picture(double scale);
     const QImage& sheen(double scale);
+    // The frame drawn in device pixels; false when the painter turns or shears the item.
+    bool paintTurned(QPainter& painter, double angle, double scale);
+    void paintThroughPainter(QPainter& painter, double angle, double scale);
     void drawPicture(QPainter& painter) const;
     void drawSheen(QPainter& painter) const;
 
@@ -62,4 +67,11 @@ private:
     QImage m_picture;
     qint64 m_pictureKey = 0;
     QImage m_sheen;
+    // The device-aligned frame: the sheen at the device transform (less whole pixels), and the
+    // turned picture with the sheen over it, kept for as long as angle and picture stay.
+    QTransform m_frameTransform;
+    QImage m_frameSheen;
+    QImage m_frame;
+    double m_frameAngle = 0;
+    qint64 m_frameKey = 0;
 };

@@ -10,9 +10,11 @@
 #include "skins/devicecard.h"
 #include "skins/keys.h"
 #include "skins/spinningdisc.h"
+#include "skins/turnimage.h"
 #include "skinstage.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 #include <numbers>
@@ -88,6 +90,87 @@ void DiscTest::rendersPausedAndMidScratch()
     mouse.release(Stage::onDisc(pi / 3));
     QCOMPARE(s.player->display().status(), QStringLiteral("play.fill"));
     QVERIFY(s.player->disc().spinning());
+}
+
+void DiscTest::turnedPictureMatchesThePainter_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPointF>("offset");
+    // Not 0°: QPainter snaps an unturned picture to whole pixels instead of resampling it.
+    QTest::newRow("a little") << 7.5 << 1.0 << QPointF(20, 20);
+    QTest::newRow("quarter") << 90.0 << 1.0 << QPointF(20, 20);
+    QTest::newRow("back, between pixels") << -150.0 << 1.0 << QPointF(20.3, 19.6);
+    QTest::newRow("enlarged") << 200.0 << 1.4 << QPointF(27.2, 26.7);
+}
+
+// A round picture with four coloured quarters (so a wrong turn or mirror shows) and a soft ring,
+// turned about its centre by our loop and by QPainter, then a sheen screened over both.
+void DiscTest::turnedPictureMatchesThePainter()
+{
+    QFETCH(double, angle);
+    QFETCH(double, scale);
+    QFETCH(QPointF, offset);
+    QImage picture(28, 28, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF round(2, 2, 24, 24);
+        const QColor quarters[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(quarters[i]);
+            p.drawPie(round, i * 90 * 16, 90 * 16);
+        }
+        p.setPen(QPen(QColor(255, 255, 255, 140), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(round.adjusted(6, 6, -6, -6));
+    }
+    QTransform turn = QTransform::fromTranslate(-14, -14);
+    turn *= QTransform().rotate(angle);
+    turn *= QTransform::fromScale(scale, scale);
+    turn *= QTransform::fromTranslate(offset.x(), offset.y());
+
+    QImage ours(56, 56, QImage::Format_ARGB32_Premultiplied);
+    TurnImage::round(ours, picture, turn);
+    QImage painted(ours.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    {
+        QPainter p(&painted);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(turn);
+        p.drawImage(0, 0, picture);
+    }
+    QImage sheen(ours.size(), QImage::Format_ARGB32_Premultiplied);
+    sheen.fill(Qt::transparent);
+    {
+        QPainter p(&sheen);
+        p.fillRect(QRect(0, 0, 56, 30), QColor(60, 20, 90, 90));
+    }
+    TurnImage::screen(ours, sheen);
+    {
+        QPainter p(&painted);
+        p.setCompositionMode(QPainter::CompositionMode_Screen);
+        p.drawImage(0, 0, sheen);
+    }
+
+    // Qt weighs its samples more coarsely: small differences at sharp edges, none elsewhere.
+    int worst = 0;
+    double total = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x) {
+            const QRgb a = ours.pixel(x, y);
+            const QRgb b = painted.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            worst = std::max(worst, d);
+            total += d;
+        }
+    }
+    const double mean = total / (ours.width() * ours.height());
+    QVERIFY2(worst <= 16, qPrintable(QStringLiteral("worst %1").arg(worst)));
+    QVERIFY2(mean < 1, qPrintable(QStringLiteral("mean %1").arg(mean)));
 }
 
 void DiscTest::pressAndReleaseSeeksInPlace()

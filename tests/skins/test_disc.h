@@ -7,6 +7,8 @@ class DiscTest final : public QObject {
 private slots:
     void rendersEveryFinish();
     void rendersPausedAndMidScratch();
+    void turnedPictureMatchesThePainter_data();
+    void turnedPictureMatchesThePainter();
     void pressAndReleaseSeeksInPlace();
     void scratchSeeksTenSecondsPerTurn_data();
     void scratchSeeksTenSecondsPerTurn();

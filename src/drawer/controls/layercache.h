@@ -7,6 +7,26 @@
 #include <functional>
 
 class QPainter;
+class QRegion;
+
+// Where a rect of an item falls in device pixels, for pictures kept at device resolution and
+// copied 1:1. Only scales and translations keep such a copy exact: under a rotation or a shear
+// (or for an empty rect) it is not valid.
+struct DevicePixels {
+    DevicePixels(const QPainter& painter, const QRectF& rect);
+
+    bool valid = false;
+    QPoint whole; // the device transform's whole-pixel translation
+    QTransform local; // the device transform less whole: the part that decides the pixels
+    QRect pixels; // the rect's pixels under local
+
+    // Same pixels: local transforms equal within rounding.
+    static bool same(const QTransform& a, const QTransform& b);
+    // Draws image (pixels' size, drawn under local) where it belongs, the parts in region only
+    // (in local pixels).
+    void copy(QPainter& painter, const QImage& image, const QRegion& region) const;
+    void copy(QPainter& painter, const QImage& image) const;
+};
 
 // A still layer of an item (a backdrop, a body, a shadow) drawn once into an image at device
 // resolution and copied 1:1 on every later paint, for as long as its key and the painter's

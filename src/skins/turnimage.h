@@ -1,0 +1,17 @@
+#pragma once
+
+class QImage;
+class QTransform;
+
+// A round picture turned by a loop of our own. QPainter's transformed drawImage hands one large
+// blend to Qt's GUI thread pool in bands; at 60 frames a second the hand-offs between threads cost
+// more than the pixels, so the turning disc samples its picture here, then copies it 1:1.
+namespace TurnImage {
+// Fills dst with the round picture inscribed in src, mapped by transform (src pixels → dst
+// pixels, any affine map) and sampled bilinearly, as QPainter's smooth drawImage does; everything
+// outside the picture's circle becomes transparent. Both images are ARGB32 premultiplied.
+void round(QImage& dst, const QImage& src, const QTransform& transform);
+
+// dst becomes light laid over it in screen mode (premultiplied; the same size and format).
+void screen(QImage& dst, const QImage& light);
+}

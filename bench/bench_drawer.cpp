@@ -84,8 +84,9 @@ struct Stage {
     DrawerRoot* root;
     QImage image;
 
-    Stage(double scale, int ratio)
+    Stage(double scale, int ratio, Skin skin = Skin::digital)
     {
+        player.setSkinValue(skin);
         stagePlaying(player);
         drawer.setOpen(true);
         drawer.setScale(scale);
@@ -94,6 +95,8 @@ struct Stage {
         image = QImage(root->boundingRect().size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         settleFor(1000);
+        // The first paint draws the still layers once; the frames measured copy them.
+        render();
     }
     void render()
     {
@@ -107,11 +110,22 @@ struct Stage {
     }
 };
 
+Skin skinOf(benchmark::State& state)
+{
+    return Skin::Kind(state.range(2));
+}
+
 void repaint(benchmark::State& state)
 {
-    Stage stage(state.range(0) / 10.0, int(state.range(1)));
-    for (auto _ : state)
+    Stage stage(state.range(0) / 10.0, int(state.range(1)), skinOf(state));
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpu0 = processSeconds();
         stage.render();
+        cpu += processSeconds() - cpu0;
+    }
+    state.counters["all_threads_ms"] = 1000 * cpu / double(state.iterations());
+    state.SetLabel(skinOf(state).rawValue().toStdString());
 }
 
 // The frame: a spring tick, then the whole drawer content repainted.
@@ -121,17 +135,23 @@ void frame(benchmark::State& state)
     DrawerController drawer(player, std::make_unique<GlobalClickMonitor>());
     const double scale = state.range(0) / 10.0;
     drawer.setScale(scale);
-    Stage stage(scale, int(state.range(1)));
+    Stage stage(scale, int(state.range(1)), skinOf(state));
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!drawer.animating())
             drawer.isOpen() ? drawer.close() : drawer.open();
         QThread::usleep(8333);
         state.ResumeTiming();
+        const double cpu0 = processSeconds();
         drawer.tick();
         stage.render();
+        cpu += processSeconds() - cpu0;
     }
-    goal(state, state.range(1) == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
+    // Qt spreads big fills over its thread pool: the CPU of all threads, per frame.
+    state.counters["all_threads_ms"] = 1000 * cpu / double(state.iterations());
+    const std::string skin = skinOf(state).rawValue().toStdString();
+    goal(state, (skin + (state.range(1) == 1 ? ", goal <= 1 ms" : ", goal <= 2 ms")).c_str());
 }
 
 // An open drawer on its (offscreen) panel, settled, with a playing track.
@@ -202,9 +222,12 @@ void playingSecond(benchmark::State& state)
 }
 } // namespace
 
-// Arguments: the scale in tenths, and for the repaint the device pixel ratio.
+// Arguments: the scale in tenths, and for the repaint the device pixel ratio and the skin: the
+// digital player (the default card) and the glass card.
 BENCHMARK(springTick)->Arg(10)->Arg(14)->Iterations(240)->Unit(benchmark::kMicrosecond);
-BENCHMARK(repaint)->Args({10, 1})->Args({10, 2})->Args({14, 1})->Args({14, 2})->Unit(benchmark::kMillisecond);
-BENCHMARK(frame)->Args({14, 1})->Args({14, 2})->Iterations(240)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaint)
+    ->ArgsProduct({{10, 14}, {1, 2}, {Skin::digital, Skin::glass}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(frame)->ArgsProduct({{14}, {1, 2}, {Skin::digital, Skin::glass}})->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(pollWithDrawerOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(playingSecond)->Iterations(3)->Unit(benchmark::kMillisecond);

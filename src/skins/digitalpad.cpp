@@ -145,6 +145,7 @@ DigitalPad::DigitalPad(PlayerModel& m, QGraphicsItem* parent)
     , m_m(m)
 {
     setAcceptedMouseButtons(Qt::NoButton);
+    setFlag(ItemHasNoContents);
     const Finish f = m.finish();
     m_wheel = new Wheel(*this, this);
     m_wheel->setPos(wheelRect.topLeft());
@@ -200,7 +201,6 @@ void DigitalPad::refresh()
             key->setFinish(f);
         for (PressButton* arrow : m_arrows)
             static_cast<ArrowKey*>(arrow)->setInk(inkAt(f, 0.65));
-        update();
     }
     if (m_liked != m_m.track().liked) {
         m_liked = m_m.track().liked;
@@ -242,10 +242,8 @@ QRectF DigitalPad::boundingRect() const
     return {0, 0, width, height};
 }
 
-void DigitalPad::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void DigitalPad::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish()), L("ru", "en")),
-                  [this](QPainter& p) { paintStill(p); });
 }
 
 void DigitalPad::paintStill(QPainter& p) const

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "drawer/controls/layercache.h"
-
 #include <QGraphicsObject>
 #include <optional>
 
@@ -36,19 +34,21 @@ public:
     // Up, down, left, right.
     PressButton& arrow(int index) const { return *m_arrows[index]; }
 
+    // The wheel's well and the captions under the pad's keys, in the pad's coordinates: the
+    // player draws it into its own still layer, so the pad item paints nothing itself.
+    void paintStill(QPainter& painter) const;
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     void refresh();
-    void paintStill(QPainter& painter) const;
 
     PlayerModel& m_m;
     std::optional<double> m_lastAngle;
     double m_acc = 0;
     bool m_liked = false;
     QString m_finishShown;
-    LayerCache m_still;
     QGraphicsObject* m_wheel;
     PressButton* m_arrows[4];
     RoundKey* m_centre;

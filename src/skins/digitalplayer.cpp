@@ -2,6 +2,7 @@
 
 #include "drawer/controls/fonttable.h"
 #include "player/playermodel.h"
+#include "shared/lang.h"
 #include "skins/colours.h"
 #include "skins/digitalpad.h"
 #include "skins/digitalscreen.h"
@@ -61,7 +62,7 @@ DigitalPlayer::DigitalPlayer(PlayerModel& m, bool running, QGraphicsItem* parent
     m_screen->setPos(body.center().x() - DigitalScreen::width / 2, screenTop());
     m_pad = new DigitalPad(m, this);
     m_pad->setPos(body.center().x() - DigitalPad::width / 2, screenTop() + DigitalScreen::height + padGap);
-    for (auto signal : {&PlayerModel::finishIndexChanged, &PlayerModel::skinChanged})
+    for (auto signal : {&PlayerModel::finishIndexChanged, &PlayerModel::skinChanged, &PlayerModel::backdropChanged})
         connect(&m_m, signal, this, [this] { update(); });
 }
 
@@ -75,9 +76,11 @@ QRectF DigitalPlayer::boundingRect() const
     return bodyOf(m_m.finish()).reach(body);
 }
 
+// The body, the screen's bezel and glass and the wheel's well are still together: one layer, so a
+// full repaint copies them once.
 void DigitalPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish())),
+    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish()), m_screen->stillKey(), L("ru", "en")),
                   [this](QPainter& p) { paintStill(p); });
 }
 
@@ -101,4 +104,13 @@ void DigitalPlayer::paintStill(QPainter& p) const
     p.setFont(stereo);
     p.setPen(inkAt(f, 0.55));
     p.drawText(body.adjusted(0, 0, -24, -16), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("≋ stereo"));
+
+    p.save();
+    p.translate(m_screen->pos());
+    m_screen->paintStill(p);
+    p.restore();
+    p.save();
+    p.translate(m_pad->pos());
+    m_pad->paintStill(p);
+    p.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "drawer/controls/fonttable.h"
 #include "drawer/controls/glyphs.h"
+#include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
 #include "player/playermodel.h"
@@ -56,6 +57,14 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
+        const LayerCache::Key key = LayerCache::key(m_screen.statusSymbol(), m_m.source().shortName(),
+                                                    DigitalScreen::shownVolume(m_m.track().volume));
+        m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintRow(&p); });
+    }
+
+private:
+    void paintRow(QPainter* painter) const
+    {
         constexpr double pad = 10;
         constexpr double spacing = 5;
         const double middle = barH / 2;
@@ -89,9 +98,9 @@ public:
                      QPointF(right - speakerW / 2, middle));
     }
 
-private:
     const DigitalScreen& m_screen;
     PlayerModel& m_m;
+    LayerCache m_layer;
 };
 
 // The light falling across the glass; it takes no clicks.
@@ -141,7 +150,7 @@ DigitalScreen::DigitalScreen(PlayerModel& m, bool running, QGraphicsItem* parent
     for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::scrubTimeChanged, &PlayerModel::pageReadyChanged,
                         &PlayerModel::noticeChanged, &PlayerModel::sourceChanged})
         connect(&m_m, signal, this, &DigitalScreen::refresh);
-    connect(&m_m, &PlayerModel::backdropChanged, this, [this] { update(); });
+    setFlag(ItemHasNoContents);
     refresh();
 }
 
@@ -190,10 +199,13 @@ QRectF DigitalScreen::boundingRect() const
     return {0, 0, width, height};
 }
 
-void DigitalScreen::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void DigitalScreen::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    m_still.paint(*painter, boundingRect(), LayerCache::key(m_m.backdrop().cacheKey()),
-                  [this](QPainter& p) { paintStill(p); });
+}
+
+qint64 DigitalScreen::stillKey() const
+{
+    return m_m.backdrop().cacheKey();
 }
 
 void DigitalScreen::paintStill(QPainter& p) const

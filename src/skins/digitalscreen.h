@@ -1,7 +1,5 @@
 #pragma once
 
-#include "drawer/controls/layercache.h"
-
 #include <QGraphicsObject>
 
 class ArtTile;
@@ -32,16 +30,20 @@ public:
     Scrubber& scrubber() const { return *m_scrubber; }
     QGraphicsItem& statusBar() const { return *m_status; }
 
+    // The bezel and the glass under the screen's items, in the screen's coordinates: the player
+    // draws it into its own still layer, so the screen item paints nothing itself.
+    void paintStill(QPainter& painter) const;
+    // What the still picture depends on, for the player's cache key.
+    qint64 stillKey() const;
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     void refresh();
-    void paintStill(QPainter& painter) const;
 
     PlayerModel& m_m;
     bool m_running;
-    LayerCache m_still;
     QGraphicsItem* m_status;
     ArtTile* m_art;
     Marquee* m_title;

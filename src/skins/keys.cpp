@@ -84,6 +84,7 @@ void RoundKey::setFinish(const Finish& f)
 void RoundKey::setLabel(KeyLabel label)
 {
     m_label = std::move(label);
+    ++m_labelVersion;
     update();
 }
 
@@ -103,12 +104,24 @@ void RoundKey::trigger()
     action();
 }
 
+// At rest the key with its label is one cached picture; while the press style scales it, the
+// stretched body picture and the label draw live.
 void RoundKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (scale() != 1) {
+        paintKey(*painter, scale());
+        return;
+    }
+    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_f), m_size, m_labelVersion),
+                  [this](QPainter& p) { paintKey(p, 1); });
+}
+
+void RoundKey::paintKey(QPainter& painter, double animatedScale) const
 {
     const QRectF box(0, 0, m_size, m_size);
     const double size = m_size;
     const Finish f = m_f;
-    SoftShadow::picture(*painter, QStringLiteral("round %1 %2").arg(cacheKey(f)).arg(size), box.adjusted(-1, -1, 1, 3.5),
+    SoftShadow::picture(painter, QStringLiteral("round %1 %2").arg(cacheKey(f)).arg(size), box.adjusted(-1, -1, 1, 3.5),
                         {{black(0.35), 3, QPointF(0, 3)}},
                         [box, size, f](QPainter& p) {
                             p.setPen(Qt::NoPen);
@@ -123,11 +136,11 @@ void RoundKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
                             p.drawEllipse(box);
                             SkinShape::circle().strokeInside(p, box, 1, vertical(box, even({white(0.6), white(0), black(0.35)})));
                         },
-                        scale());
+                        animatedScale);
     if (m_label) {
-        painter->setRenderHint(QPainter::Antialiasing);
-        m_label(*painter, box.translated(0, -0.6), black(0.35));
-        m_label(*painter, box, f.ink);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_label(painter, box.translated(0, -0.6), black(0.35));
+        m_label(painter, box, f.ink);
     }
 }
 

@@ -40,9 +40,13 @@ protected:
     void trigger() override;
 
 private:
+    void paintKey(QPainter& painter, double animatedScale) const;
+
     Finish m_f;
     double m_size;
     KeyLabel m_label;
+    int m_labelVersion = 0; // labels are functions: this tells one from the next
+    LayerCache m_still;
 };
 
 // How a lever key sinks: 11 points down while pressed or latched, on a quick spring.

@@ -276,6 +276,49 @@ void DigitalTest::volumeShown()
     QVERIFY(!render(rig.player->screen().statusBar(), QSizeF(244, 20), 2).isNull());
 }
 
+// The body, bezel, glass and status row are cached pictures: a change of what they show draws
+// them again, and nothing else around them changes.
+void DigitalTest::stillPartsFollowTheModel_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QRectF>("where"); // in the screen's coordinates
+    QTest::newRow("backdrop: the glass") << QStringLiteral("backdrop") << QRectF(0, 0, 262, 254);
+    QTest::newRow("volume: the status row") << QStringLiteral("volume") << QRectF(160, 10, 70, 20);
+    QTest::newRow("play state: the status row") << QStringLiteral("pause") << QRectF(15, 10, 40, 20);
+}
+
+void DigitalTest::stillPartsFollowTheModel()
+{
+    QFETCH(QString, change);
+    QFETCH(QRectF, where);
+    Rig rig(QStringLiteral("playing"));
+    const QSizeF size(DigitalPlayer::width, DigitalPlayer::height);
+    const QImage before = render(*rig.player, size, 2);
+    Track track = rig.m.track();
+    if (change == QLatin1String("backdrop")) {
+        QImage backdrop(8, 8, QImage::Format_ARGB32_Premultiplied);
+        backdrop.fill(QColor(20, 200, 60));
+        rig.m.setBackdrop(backdrop);
+    } else if (change == QLatin1String("volume")) {
+        track.volume = 5;
+        rig.m.setTrack(track);
+    } else {
+        track.playing = false;
+        rig.m.setTrack(track);
+    }
+    const QImage after = render(*rig.player, size, 2);
+    const QRect inside = rig.player->screen().mapRectToParent(where).toRect();
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (distance(before.pixelColor(x, y), after.pixelColor(x, y)) > 3)
+                ++(inside.contains(x / 2, y / 2) ? changedInside : changedOutside);
+    QVERIFY2(changedInside > 20, qPrintable(QString::number(changedInside)));
+    if (change != QLatin1String("pause")) // a paused track also shows on the centre key's state
+        QCOMPARE(changedOutside, 0);
+}
+
 void DigitalTest::pictures()
 {
     for (int finish = 0; finish < 4; ++finish) {

@@ -16,5 +16,7 @@ private slots:
     void screenStates();
     void volumeShown_data();
     void volumeShown();
+    void stillPartsFollowTheModel_data();
+    void stillPartsFollowTheModel();
     void pictures();
 };

@@ -1,5 +1,7 @@
 #include "drawer/controls/glyphs.h"
 
+#include "drawer/controls/layercache.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPainter>
@@ -374,12 +376,35 @@ void draw(QPainter& painter, const QString& symbol, double pointSize, Weight wei
           const QPointF& center)
 {
     const QPainterPath& found = cached(symbol, pointSize, weight);
+    if (found.isEmpty())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.translate(center);
-    painter.drawPath(found);
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.drawPath(found);
+        painter.restore();
+        return;
+    }
+    // Filling an outline at a high pixel density costs a rasterisation and thread hand-offs in
+    // Qt's fills on every frame: each symbol is kept as a picture per colour and device
+    // position within a pixel, and copied.
+    static QHash<LayerCache::Key, LayerCache> sprites;
+    const QTransform t = painter.deviceTransform();
+    const LayerCache::Key key = LayerCache::key(symbol, pointSize, int(weight), color.rgba(), t.m11(), t.m12(),
+                                                t.m21(), t.m22(), t.dx() - std::floor(t.dx()),
+                                                t.dy() - std::floor(t.dy()));
+    if (sprites.size() >= 512 && !sprites.contains(key))
+        sprites.clear();
+    const QRectF around = found.boundingRect().adjusted(-1, -1, 1, 1);
+    sprites[key].paint(painter, around, key, [&found, &color](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(found);
+    });
     painter.restore();
 }
 } // namespace Glyphs

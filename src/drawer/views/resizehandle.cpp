@@ -41,22 +41,25 @@ QPainterPath ResizeHandle::shape() const
 
 void ResizeHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    Shadow::draw(*painter, circle, side / 2, QColor::fromRgbF(0, 0, 0, 0.4), 3, QPointF(0, 2));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor::fromRgbF(0, 0, 0, 0.55));
-    painter->drawEllipse(circle);
-    painter->setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.35), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    m_still.paint(*painter, boundingRect(), LayerCache::key(m_mirrored), [this](QPainter& p) { paintStill(p); });
+}
 
-    painter->save();
-    painter->translate(circle.center());
+void ResizeHandle::paintStill(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shadow::draw(painter, circle, side / 2, QColor::fromRgbF(0, 0, 0, 0.4), 3, QPointF(0, 2));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.55));
+    painter.drawEllipse(circle);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.35), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    painter.translate(circle.center());
     if (!m_mirrored)
-        painter->rotate(90); // then it runs from lower left to upper right
-    Glyphs::draw(*painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), 9, Glyphs::Weight::bold,
+        painter.rotate(90); // then it runs from lower left to upper right
+    Glyphs::draw(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), 9, Glyphs::Weight::bold,
                  QColor::fromRgbF(1, 1, 1, 0.9), QPointF(0, 0));
-    painter->restore();
 }
 
 void ResizeHandle::mousePressEvent(QGraphicsSceneMouseEvent*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
 #include "drawer/views/dragstart.h"
 
 #include <QGraphicsObject>
@@ -27,6 +28,9 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void paintStill(QPainter& painter) const;
+
     bool m_mirrored;
     DragStart m_drag;
+    LayerCache m_still;
 };

@@ -120,8 +120,22 @@ QRectF TabHandle::boundingRect() const
     return capsule.adjusted(-24, -24, 24, 24); // room for the shadow and the glow
 }
 
+// At rest the tab is one cached picture per look; while a value moves it draws live.
 void TabHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    for (const AnimatedValue* v : {&m_hover, &m_press, &m_glow, &m_chevron, &m_dots})
+        if (v->animating()) {
+            paintTab(*painter);
+            return;
+        }
+    const LayerCache::Key key = LayerCache::key(tint().rgba(), m_glow.value(), m_chevron.value(), m_dots.value(),
+                                                m_drawer.hover(), chevronPointsLeft());
+    m_still.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintTab(p); });
+}
+
+void TabHandle::paintTab(QPainter& p) const
+{
+    QPainter* painter = &p;
     painter->setRenderHint(QPainter::Antialiasing);
     const QColor tint = this->tint();
     Shadow::draw(*painter, capsule, radius, withAlpha(tint, 0.55 * m_glow.value()), 10, QPointF(0, 0));

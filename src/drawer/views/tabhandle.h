@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
 
@@ -31,6 +32,7 @@ private:
     void follow();
     void updateTransform();
     bool animated() const;
+    void paintTab(QPainter& painter) const;
 
     PlayerModel& m_player;
     DrawerModel& m_drawer;
@@ -41,4 +43,5 @@ private:
     AnimatedValue m_chevron;
     AnimatedValue m_equalizer;
     AnimatedValue m_dots;
+    LayerCache m_still;
 };

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPaintEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
@@ -199,12 +201,31 @@ void pollWithDrawerOpen(benchmark::State& state)
     goal(state, "goal <= 0.5 ms");
 }
 
+// Counts the view's repaints and the pixels they cover.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* viewport) { viewport->installEventFilter(this); }
+    double paints = 0;
+    double pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += double(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 // A second of playback with the drawer open: the poll, the equaliser, the marquee, all on the
-// main thread's clock. Reports the share of one core the process used.
+// main thread's clock. Reports the share of one core the process used, and how many repaints
+// a second the view made and how many pixels they covered.
 void playingSecond(benchmark::State& state)
 {
     OpenDrawer open;
     Track track = playingTrack();
+    PaintCount count(open.drawer.panel().findChild<QGraphicsView*>()->viewport());
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -218,6 +239,8 @@ void playingSecond(benchmark::State& state)
         wall += clock.nsecsElapsed() * 1e-9;
     }
     state.counters["core%"] = 100 * cpu / wall;
+    state.counters["paints/s"] = count.paints / wall;
+    state.counters["px/s"] = count.pixels / wall;
     goal(state, "goal <= 3 % of a core for the whole app (this is the main process only)");
 }
 } // namespace
@@ -230,4 +253,4 @@ BENCHMARK(repaint)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(frame)->ArgsProduct({{14}, {1, 2}, {Skin::digital, Skin::glass}})->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(pollWithDrawerOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(playingSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(playingSecond)->Iterations(12)->Unit(benchmark::kMillisecond);

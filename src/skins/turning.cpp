@@ -20,7 +20,7 @@ void Turning::setTurning(bool turning)
     if (turning && !m_subscribed) {
         m_subscribed = true;
         m_lastFrame = 0;
-        FrameDriver::shared().run(m_item, [this](double now) { return step(now); });
+        FrameDriver::shared().run(m_item, [this](double now) { return step(now); }, interval);
     }
     m_item->update();
 }

@@ -101,15 +101,15 @@ void EqualizerBars::startTicking()
     if (!onScreen())
         return;
     m_ticking = true;
-    FrameDriver::shared().run(this, [this](double now) {
-        if (!m_animated || !onScreen()) {
-            m_ticking = false;
-            return false;
-        }
-        if (now - m_lastFrame >= minInterval) {
-            m_lastFrame = now;
+    FrameDriver::shared().run(
+        this,
+        [this](double) {
+            if (!m_animated || !onScreen()) {
+                m_ticking = false;
+                return false;
+            }
             update();
-        }
-        return true;
-    });
+            return true;
+        },
+        minInterval);
 }

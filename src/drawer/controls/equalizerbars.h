@@ -33,5 +33,4 @@ private:
 
     bool m_animated;
     bool m_ticking = false;
-    double m_lastFrame = 0;
 };

@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double frameInterval = 1.0 / 60;
@@ -21,9 +23,12 @@ Marquee::Marquee(const QString& text, const QFont& font, const QColor& color, do
     , m_height(height)
     , m_running(running)
     , m_textW(QFontMetricsF(font).horizontalAdvance(text))
+    , m_fontKey(qHash(font.key()))
     , m_start(mediaClock())
 {
 }
+
+Marquee::~Marquee() = default;
 
 double Marquee::offset(double t, double distance)
 {
@@ -80,18 +85,22 @@ void Marquee::restart()
     if (!scrolls() || m_ticking)
         return;
     m_ticking = true;
-    auto last = std::make_shared<double>(0);
-    FrameDriver::shared().run(this, [this, last](double now) {
-        if (!scrolls()) {
-            m_ticking = false;
-            return false;
-        }
-        if (now - *last >= frameInterval) {
-            *last = now;
-            update();
-        }
-        return true;
-    });
+    FrameDriver::shared().run(
+        this,
+        [this](double now) {
+            if (!scrolls()) {
+                m_ticking = false;
+                return false;
+            }
+            // Resting at the start of a pass shows the same picture: no repaint.
+            const double x = offset(now - m_start, m_textW + spacing);
+            if (x != m_shownOffset) {
+                m_shownOffset = x;
+                update();
+            }
+            return true;
+        },
+        frameInterval);
 }
 
 QRectF Marquee::boundingRect() const
@@ -103,13 +112,17 @@ void Marquee::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 {
     if (m_width <= 0)
         return;
-    painter->save();
-    painter->setClipRect(boundingRect());
-    if (scrolls())
+    if (scrolls()) {
+        painter->save();
+        painter->setClipRect(boundingRect());
         paintScrolling(*painter);
-    else
-        paintStatic(*painter);
-    painter->restore();
+        painter->restore();
+        return;
+    }
+    // Still: drawn once, then copied whenever something near it repaints.
+    m_still.paint(*painter, boundingRect(),
+                  LayerCache::key(m_text, m_fontKey, m_color.rgba(), m_width, m_height),
+                  [this](QPainter& p) { paintStatic(p); });
 }
 
 void Marquee::paintStatic(QPainter& painter) const
@@ -120,23 +133,53 @@ void Marquee::paintStatic(QPainter& painter) const
     painter.drawText(boundingRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
+// The line shaped once per text and device: a frame only places it.
+const QTextLayout& Marquee::shaped(QPaintDevice* device) const
+{
+    const int dpi = device ? device->logicalDpiY() : 0;
+    if (!m_shaped || m_shapedText != m_text || m_shapedDpi != dpi) {
+        m_shaped = std::make_unique<QTextLayout>(m_text, m_font, device);
+        QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        m_shaped->setTextOption(option);
+        m_shaped->setCacheEnabled(true);
+        m_shaped->beginLayout();
+        QTextLine line = m_shaped->createLine();
+        line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+        m_shaped->endLayout();
+        m_shapedText = m_text;
+        m_shapedDpi = dpi;
+    }
+    return *m_shaped;
+}
+
 // Draws the two copies into a layer at the painter's resolution, then fades its ends.
 void Marquee::paintScrolling(QPainter& painter) const
 {
     const double scale = std::max(1.0, std::hypot(painter.worldTransform().m11(), painter.worldTransform().m12()));
-    QImage layer(QSize(std::ceil(m_width * scale), std::ceil(m_height * scale)), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(scale);
-    layer.fill(Qt::transparent);
+    const QSize size(std::ceil(m_width * scale), std::ceil(m_height * scale));
+    if (m_layer.size() != size || m_layer.devicePixelRatio() != scale) {
+        m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(scale);
+    }
+    m_layer.fill(Qt::transparent);
 
     const double distance = m_textW + spacing;
     const double x = offset(mediaClock() - m_start, distance);
-    QPainter p(&layer);
+    QPainter p(&m_layer);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(m_font);
     p.setPen(m_color);
-    for (double copy : {0.0, distance})
-        p.drawText(QRectF(copy - x, 0, m_textW + 1, m_height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   m_text);
+    const QTextLayout& line = shaped(&m_layer);
+    // Centred on its unrounded height, as a text box centres its line.
+    const double top = (m_height - line.lineAt(0).ascent() - line.lineAt(0).descent()) / 2;
+    for (double copy : {0.0, distance}) {
+        const QRectF box(copy - x, 0, m_textW + 1, m_height);
+        if (box.right() <= 0 || box.left() >= m_width)
+            continue;
+        p.setClipRect(box);
+        line.draw(&p, QPointF(box.left(), top));
+    }
+    p.setClipping(false);
 
     QLinearGradient mask(0, 0, m_width, 0);
     mask.setColorAt(0, Qt::transparent);
@@ -146,5 +189,5 @@ void Marquee::paintScrolling(QPainter& painter) const
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.fillRect(QRectF(0, 0, m_width, m_height), mask);
     p.end();
-    painter.drawImage(QPointF(0, 0), layer);
+    painter.drawImage(QPointF(0, 0), m_layer);
 }

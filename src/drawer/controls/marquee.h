@@ -1,8 +1,14 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGraphicsObject>
+#include <QImage>
+#include <memory>
+
+class QTextLayout;
 
 // One line of text in a fixed-height strip: plain when it fits; when too wide it scrolls in an
 // endless loop with a rest at the start of each pass and soft edges while running, and ends in an
@@ -18,6 +24,7 @@ public:
 
     Marquee(const QString& text, const QFont& font, const QColor& color, double height, bool running,
             QGraphicsItem* parent = nullptr);
+    ~Marquee() override;
 
     // The scroll offset t seconds into a cycle whose copies are distance apart.
     static double offset(double t, double distance);
@@ -37,6 +44,7 @@ private:
     void restart();
     void paintScrolling(QPainter& painter) const;
     void paintStatic(QPainter& painter) const;
+    const QTextLayout& shaped(QPaintDevice* device) const;
 
     QString m_text;
     QFont m_font;
@@ -45,6 +53,13 @@ private:
     double m_width = 0;
     bool m_running;
     double m_textW = 0;
+    size_t m_fontKey;
     double m_start;
     bool m_ticking = false;
+    double m_shownOffset = -1; // where the last frame asked for put the line
+    LayerCache m_still;
+    mutable QImage m_layer;
+    mutable std::unique_ptr<QTextLayout> m_shaped;
+    mutable QString m_shapedText;
+    mutable int m_shapedDpi = 0;
 };

@@ -1,6 +1,7 @@
 #include "test_controller.h"
 
 #include "drawer/drawercontroller.h"
+#include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/screenspace.h"
@@ -421,6 +422,21 @@ void ControllerTest::secondDragWhileTrackedIsIgnored()
 
 namespace {
 // Collects what a widget repaints.
+// Where an item lies in the view, with the view's margin for antialiased edges.
+QRect viewRect(Fixture& f, const QGraphicsItem& item)
+{
+    return f.view()->mapFromScene(item.sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
+}
+
+// The tab's equaliser moves on its own while a track plays.
+QRegion tabRegion(Fixture& f)
+{
+    const QGraphicsItem& tab = f.drawer.root().tab();
+    return f.view()->mapFromScene(tab.mapRectToScene(tab.boundingRect() | tab.childrenBoundingRect()))
+        .boundingRect()
+        .adjusted(-3, -3, 3, 3);
+}
+
 class PaintLog : public QObject {
 public:
     explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
@@ -434,10 +450,17 @@ public:
 };
 } // namespace
 
+void ControllerTest::pollRepaintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("glass") << int(Skin::Kind::glass);
+    QTest::newRow("digital") << int(Skin::Kind::digital);
+}
+
 void ControllerTest::pollRepaintsOnlyWhatChanged()
 {
     Fixture f;
-    f.player.setSkinValue(Skin::glass);
+    f.player.setSkinValue(Skin::Kind(fetched<int>("skin")));
     Track track;
     track.title = QStringLiteral("Midnight City");
     track.artist = QStringLiteral("M83");
@@ -453,11 +476,7 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
     QVERIFY(view);
     QTest::qWait(1000); // the new cover's cross-fades end
     PaintLog log(view->viewport());
-    // The tab's equaliser moves on its own while a track plays.
-    QGraphicsItem& tab = f.drawer.root().tab();
-    const QRegion moving = view->mapFromScene(tab.mapRectToScene(tab.boundingRect() | tab.childrenBoundingRect()))
-                               .boundingRect()
-                               .adjusted(-3, -3, 3, 3);
+    const QRegion moving = tabRegion(f);
 
     // The same reply again: nothing to repaint.
     f.player.setTrack(track);
@@ -465,7 +484,7 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
     QVERIFY((log.painted - moving).isEmpty());
 
     // Only the time moved: the labels and the bar, nothing else of the card.
-    track.time = 84;
+    track.time = 84.25;
     f.player.setTrack(track);
     QVERIFY(QTest::qWaitFor([&] { return !(log.painted - moving).isEmpty(); }, 1000));
     const Scrubber* bar = nullptr;
@@ -473,8 +492,54 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
         if (auto* found = dynamic_cast<Scrubber*>(item))
             bar = found;
     QVERIFY(bar);
-    const QRect scrubber = view->mapFromScene(bar->sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
+    const QRect scrubber = viewRect(f, *bar);
     const QRect painted = (log.painted - moving).boundingRect();
     QVERIFY2(scrubber.contains(painted),
              qPrintable(QStringLiteral("%1 outside %2").arg(QDebug::toString(painted), QDebug::toString(scrubber))));
+
+    // A quarter second on, as the next poll of an open drawer: the fill's end moves a fraction
+    // of a point and the labels keep their text, so the repaint stays on the bar's row.
+    QTest::qWait(100);
+    log.painted = QRegion();
+    track.time = 84.5; // 1:24 and −2:38 still
+    f.player.setTrack(track);
+    QVERIFY(QTest::qWaitFor([&] { return !(log.painted - moving).isEmpty(); }, 1000));
+    const QRect fillEnd = (log.painted - moving).boundingRect();
+    QVERIFY2(fillEnd.width() < scrubber.width() / 4 && fillEnd.height() < scrubber.height() / 2,
+             qPrintable(QDebug::toString(fillEnd)));
+}
+
+// A long title scrolls: each of its frames repaints the title's strip and nothing else.
+void ControllerTest::marqueeFrameRepaintsOnlyTheMarquee()
+{
+    Fixture f;
+    f.player.setSkinValue(Skin::digital);
+    Track track;
+    track.title = QStringLiteral("A title far too long to fit on the little screen of the player");
+    track.artist = QStringLiteral("M83");
+    track.playing = true;
+    track.time = 83;
+    track.duration = 243;
+    track.loggedIn = true;
+    f.player.setPageReady(true);
+    f.player.setTrack(track);
+    QVERIFY(f.openFully());
+    const Marquee* title = nullptr;
+    for (QGraphicsItem* item : f.view()->scene()->items())
+        if (auto* found = dynamic_cast<Marquee*>(item); found && found->text() == track.title)
+            title = found;
+    QVERIFY(title);
+    QVERIFY(title->scrolls());
+    const QRect strip = viewRect(f, *title);
+
+    // Past the rest at the start of the pass, the title moves.
+    PaintLog log(f.port());
+    const QRegion moving = tabRegion(f);
+    QVERIFY(QTest::qWaitFor([&] { return (log.painted - moving).intersects(strip); }, 6000));
+    log.painted = QRegion();
+    QTest::qWait(300);
+    const QRegion frames = log.painted - moving;
+    QVERIFY(!frames.isEmpty());
+    QVERIFY2(strip.contains(frames.boundingRect()),
+             qPrintable(QStringLiteral("%1 outside %2").arg(QDebug::toString(frames.boundingRect()), QDebug::toString(strip))));
 }

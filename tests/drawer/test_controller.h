@@ -26,5 +26,7 @@ private slots:
     void bodyDragSlidesAndResizeClamps();
     void secondDragWhileTrackedIsIgnored_data();
     void secondDragWhileTrackedIsIgnored();
+    void pollRepaintsOnlyWhatChanged_data();
     void pollRepaintsOnlyWhatChanged();
+    void marqueeFrameRepaintsOnlyTheMarquee();
 };

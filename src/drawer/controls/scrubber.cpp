@@ -6,6 +6,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 
 namespace {
@@ -19,6 +20,7 @@ Scrubber::Scrubber(double width, QGraphicsItem* parent)
 {
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
+    setFlag(ItemUsesExtendedStyleOption); // paint learns what it must cover
 }
 
 void Scrubber::setWidth(double width)
@@ -29,13 +31,24 @@ void Scrubber::setWidth(double width)
     m_width = width;
 }
 
-// Polls repeat the same values: only a change repaints.
+// Polls repeat the same values: only a change repaints, and only where it shows: the end of the
+// fill that moved, and the labels when their text changed.
 void Scrubber::setTime(double seconds)
 {
     if (seconds == m_time)
         return;
+    const double fillBefore = fillWidth();
+    const QString elapsedBefore = elapsedText();
+    const QString remainingBefore = remainingText();
     m_time = seconds;
-    update();
+    const double fill = fillWidth();
+    if (fill != fillBefore) {
+        // The rounded end spans one bar height back from the fill's end.
+        const double reach = std::max(m_bar.value(), barHeight()) + 1;
+        update(QRectF(std::min(fill, fillBefore) - reach, 0, std::abs(fill - fillBefore) + 2 * reach, barRow));
+    }
+    if (elapsedText() != elapsedBefore || remainingText() != remainingBefore)
+        update(labelRow());
 }
 
 void Scrubber::setDuration(double seconds)
@@ -49,6 +62,16 @@ void Scrubber::setDuration(double seconds)
 double Scrubber::fraction() const
 {
     return m_duration > 0 ? std::clamp(shownTime() / m_duration, 0.0, 1.0) : 0.0;
+}
+
+double Scrubber::fillWidth() const
+{
+    return m_width * fraction();
+}
+
+QRectF Scrubber::labelRow() const
+{
+    return {0, labelTop, m_width, height - labelTop};
 }
 
 double Scrubber::barHeight() const
@@ -71,7 +94,7 @@ QRectF Scrubber::boundingRect() const
     return {0, 0, m_width, height};
 }
 
-void Scrubber::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void Scrubber::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
@@ -80,13 +103,16 @@ void Scrubber::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.2));
     painter->drawRoundedRect(track, h / 2, h / 2);
     QRectF fill = track;
-    fill.setWidth(std::max(m_width * fraction(), h));
+    fill.setWidth(std::max(fillWidth(), h));
     painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.92));
     painter->drawRoundedRect(fill, h / 2, h / 2);
+    // A repaint of the bar alone leaves the labels' text unshaped.
+    if (option && !option->exposedRect.intersects(labelRow()))
+        return;
 
     painter->setFont(uiFont(11, QFont::Medium));
     painter->setPen(QColor::fromRgbF(1, 1, 1, 0.55));
-    const QRectF labels(0, labelTop, m_width, height - labelTop);
+    const QRectF labels = labelRow();
     painter->drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, elapsedText());
     painter->drawText(labels, Qt::AlignRight | Qt::AlignVCenter, remainingText());
 }

@@ -44,6 +44,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    double fillWidth() const;
+    QRectF labelRow() const;
     void dragTo(double x);
     void setHover(bool hover);
     void refreshBar();

@@ -4,7 +4,8 @@
 # too). Two cases, each a fresh start with fresh settings:
 #   idle     a track loaded and paused, the drawer closed (the intro already seen);
 #   playing  a long-titled track playing, the drawer open (the first launch opens it).
-# Each case settles, then the tree's utime + stime is read from /proc over the window.
+# Each case settles, then the tree's time on a CPU is read from /proc over the window (threads or
+# processes that end within the window are not counted).
 #
 #   bench/app_cpu.sh <path to wrenfold> [window seconds, default 40] [runs, default 3]
 #
@@ -121,7 +122,7 @@ for id in $(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ { split($5, g
 done
 if [[ $case == playing ]]; then [[ -n $drawer ]] || fail "the drawer is not open"; else [[ -z $drawer ]] || fail "the drawer is open"; fi
 
-# utime + stime, and what each process's waited-for children used, in clock ticks.
+# The app and every process it started, its children's children too.
 tree() {
   cat /proc/[0-9]*/stat 2>/dev/null | awk -v root="$app_pid" '
     { sub(/ \(.*\) /, " x "); parent[$1] = $4 }
@@ -131,24 +132,15 @@ tree() {
       print out
     }'
 }
-ticks() {
-  local sum=0 pid fields
-  for pid in $1; do
-    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    read -r -a f <<<"$fields"
-    sum=$((sum + f[11] + f[12] + f[13] + f[14]))
-  done
-  echo "$sum"
-}
-# Each process's ticks, named by its kind (main, or the web engine's --type=... and --utility-sub-type=...).
+# Each process's time on a CPU in nanoseconds (the scheduler's own count, summed over its
+# threads), named by its kind: main, or the web engine's --type=... (--utility-sub-type=...).
 sample() {
-  local pid fields kind
+  local pid kind ns
   for pid in $(tree); do
-    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    read -r -a f <<<"$fields"
+    ns=$(cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }')
     kind=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | sed -n 's/^--type=//p; s/^--utility-sub-type=.*\.mojom\.//p' | paste -sd: -)
     [[ $kind == zygote ]] && kind=renderer # pages run in processes forked from the zygote
-    echo "$pid ${kind:-main} $((f[11] + f[12] + f[13] + f[14]))"
+    echo "$pid ${kind:-main} $ns"
   done
 }
 t0=$(date +%s.%N)
@@ -157,12 +149,12 @@ sleep "$window"
 after=$(sample) # a process that came later counts from its start
 t1=$(date +%s.%N)
 kill -0 "$app_pid" 2>/dev/null || fail "the app ended during the window"
-awk -v hz="$(getconf CLK_TCK)" -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
+awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
   NR == FNR { start[$1] = $3; next }
   { used = $3 - start[$1]; all += used; kind[$2] += used }
   END {
-    printf "RESULT %.2f %.2f", 100 * all / hz / w, 100 * kind["main"] / hz / w
+    printf "RESULT %.2f %.2f", 100 * all / 1e9 / w, 100 * kind["main"] / 1e9 / w
     sep = " "
-    for (k in kind) { printf "%s%s %.2f", sep, k, 100 * kind[k] / hz / w; sep = ", " }
+    for (k in kind) { printf "%s%s %.2f", sep, k, 100 * kind[k] / 1e9 / w; sep = ", " }
     printf "\n"
   }' <(echo "$before") <(echo "$after")

@@ -253,4 +253,4 @@ BENCHMARK(repaint)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(frame)->ArgsProduct({{14}, {1, 2}, {Skin::digital, Skin::glass}})->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(pollWithDrawerOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(playingSecond)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(playingSecond)->Iterations(5)->Unit(benchmark::kMillisecond);

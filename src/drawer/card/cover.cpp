@@ -34,6 +34,12 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
 }
 
+void Cover::setBound(const QPainterPath& inParent)
+{
+    m_bound = inParent;
+    update();
+}
+
 bool Cover::paused() const
 {
     return !m_model.track().isEmpty() && !m_model.track().playing;
@@ -78,6 +84,9 @@ void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 void Cover::paintLayer(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    if (!m_bound.isEmpty())
+        painter.setClipPath(mapFromParent(m_bound), Qt::IntersectClip);
     const QRectF square(0, 0, m_side, m_side);
     // The two shadows cross-fade with the paused look; each is blurred once and kept.
     const double p = std::clamp(m_pause.value(), 0.0, 1.0);
@@ -100,6 +109,7 @@ void Cover::paintLayer(QPainter& painter) const
     painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
     if (m_model.track().ad)
         paintBadge(painter);
+    painter.restore();
 }
 
 // Aspect fill of the square.

@@ -17,6 +17,9 @@ public:
 
     Cover(PlayerModel& model, double side = 272, QGraphicsItem* parent = nullptr);
 
+    // The owner's outline, in the owner's coordinates: the cover and its shadow stay inside it.
+    void setBound(const QPainterPath& inParent);
+
     bool paused() const;
     QString placeholderSymbol() const;
 
@@ -40,5 +43,6 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look m_look;
+    QPainterPath m_bound;
     LayerCache m_layer;
 };

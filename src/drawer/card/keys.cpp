@@ -49,17 +49,28 @@ QRectF PlayKey::boundingRect() const
     return QRectF(0, 0, side, side).adjusted(-30, -30, 30, 40); // room for the glow
 }
 
+// At rest one cached picture; a press or a symbol swap draws live.
 void PlayKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
+    if (scale() != 1 || m_symbol.animating()) {
+        paintKey(*painter);
+        return;
+    }
+    m_still.paint(*painter, boundingRect(), LayerCache::key(m_glow.rgba(), m_symbol.symbol()),
+                  [this](QPainter& p) { paintKey(p); });
+}
+
+void PlayKey::paintKey(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(0, 0, side, side);
-    Shadow::draw(*painter, circle, side / 2, m_glow, 16, QPointF(0, 6));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::white);
-    painter->drawEllipse(circle);
+    Shadow::draw(painter, circle, side / 2, m_glow, 16, QPointF(0, 6));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(circle);
     // The triangle looks centred a little to the right.
     const auto nudge = [](const QString& symbol) { return QPointF(symbol == playSymbol(false) ? 2 : 0, 0); };
-    m_symbol.draw(*painter, 25, Glyphs::Weight::semibold, QColor::fromRgbF(0, 0, 0, 0.88), circle.center(), nudge);
+    m_symbol.draw(painter, 25, Glyphs::Weight::semibold, QColor::fromRgbF(0, 0, 0, 0.88), circle.center(), nudge);
 }
 
 SignInKey::SignInKey(double width, QGraphicsItem* parent)

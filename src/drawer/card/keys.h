@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
 #include "drawer/controls/pressbutton.h"
 #include "drawer/controls/symbolitem.h"
 
@@ -23,9 +24,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    void paintKey(QPainter& painter) const;
+
     bool m_playing = false;
     SymbolSwap m_symbol;
     QColor m_glow;
+    LayerCache m_still;
 };
 
 // The white capsule that asks the user to sign in.

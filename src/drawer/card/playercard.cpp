@@ -74,7 +74,6 @@ PlayerCard::PlayerCard(PlayerModel& model, bool running, QGraphicsItem* parent)
     , m_model(model)
     , m_running(running)
 {
-    setFlag(ItemClipsChildrenToShape);
     build();
     wire();
     refresh();
@@ -82,9 +81,13 @@ PlayerCard::PlayerCard(PlayerModel& model, bool running, QGraphicsItem* parent)
 
 void PlayerCard::build()
 {
+    // Only the backdrop and the cover's shadow reach the rounded corners: they round themselves,
+    // and the card clips no child.
     m_backdrop = new Backdrop(m_model, cardRect.size(), this);
+    m_backdrop->setCorner(corner);
     m_cover = new Cover(m_model, coverSide, this);
     m_cover->setPos(inset, coverTop);
+    m_cover->setBound(shape());
 
     const double titleColumnTop = titleTop + (titleRowH - (23 + 3 + 18)) / 2;
     m_title = new Marquee({}, uiFont(18, QFont::DemiBold), Qt::white, 23, false, this);

@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace {
@@ -31,6 +32,12 @@ void Backdrop::setSize(const QSizeF& size)
     m_size = size;
 }
 
+void Backdrop::setCorner(double corner)
+{
+    m_corner = corner;
+    update();
+}
+
 // A new cover address cross-fades from what shows now.
 void Backdrop::coverChanged()
 {
@@ -49,13 +56,20 @@ void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         paintLayer(*painter);
         return;
     }
-    const LayerCache::Key key = LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()));
+    const LayerCache::Key key =
+        LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()), m_size.width(), m_size.height(), m_corner);
     m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
 }
 
 void Backdrop::paintLayer(QPainter& painter) const
 {
     const QRectF r = boundingRect();
+    painter.save();
+    if (m_corner > 0) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(r, m_corner, m_corner);
+        painter.setClipPath(rounded, Qt::IntersectClip);
+    }
     painter.fillRect(r, base());
     QLinearGradient tint(r.topLeft(), r.bottomRight());
     tint.setColorAt(0, withAlpha(m_model.tint(), 0.85));
@@ -72,6 +86,7 @@ void Backdrop::paintLayer(QPainter& painter) const
     shade.setColorAt(0.45, QColor::fromRgbF(0, 0, 0, 0.30));
     shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.66));
     painter.fillRect(r, shade);
+    painter.restore();
 }
 
 // Aspect fill, zoomed about the centre.

@@ -18,6 +18,9 @@ public:
     Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent = nullptr);
 
     void setSize(const QSizeF& size);
+    // Rounds the backdrop's corners inside its own picture: a card that clipped its children to
+    // its rounded shape would clip every child on every paint.
+    void setCorner(double corner);
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -28,6 +31,7 @@ private:
 
     PlayerModel& m_model;
     QSizeF m_size;
+    double m_corner = 0;
     ImageFade m_fade;
     LayerCache m_layer;
 };

@@ -44,16 +44,26 @@ QRectF Slim::boundingRect() const
 
 void Slim::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    if (m_bar.animating()) {
+        paintBar(*painter);
+        return;
+    }
+    const LayerCache::Key key = LayerCache::key(shownValue(), m_bar.value(), m_width, m_fill.rgba(), m_track.rgba());
+    m_still.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintBar(p); });
+}
+
+void Slim::paintBar(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     const double h = m_bar.value();
     const QRectF track(0, (height - h) / 2, m_width, h);
-    painter->setBrush(m_track);
-    painter->drawRoundedRect(track, h / 2, h / 2);
+    painter.setBrush(m_track);
+    painter.drawRoundedRect(track, h / 2, h / 2);
     QRectF fill = track;
     fill.setWidth(std::max(m_width * shownValue(), minFill));
-    painter->setBrush(m_fill);
-    painter->drawRoundedRect(fill, h / 2, h / 2);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(fill, h / 2, h / 2);
 }
 
 void Slim::dragTo(double x)

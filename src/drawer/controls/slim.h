@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/layercache.h"
 
 #include <QColor>
 #include <QGraphicsObject>
@@ -34,6 +35,7 @@ protected:
 
 private:
     void dragTo(double x);
+    void paintBar(QPainter& painter) const;
 
     double m_width;
     QColor m_fill;
@@ -41,4 +43,5 @@ private:
     double m_value = 0;
     std::optional<double> m_drag;
     AnimatedValue m_bar;
+    LayerCache m_still;
 };

@@ -133,45 +133,44 @@ void TabHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     m_still.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintTab(p); });
 }
 
-void TabHandle::paintTab(QPainter& p) const
+void TabHandle::paintTab(QPainter& painter) const
 {
-    QPainter* painter = &p;
-    painter->setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QColor tint = this->tint();
-    Shadow::draw(*painter, capsule, radius, withAlpha(tint, 0.55 * m_glow.value()), 10, QPointF(0, 0));
-    Shadow::draw(*painter, capsule, radius, QColor::fromRgbF(0, 0, 0, 0.38), 7, QPointF(0, 2));
+    Shadow::draw(painter, capsule, radius, withAlpha(tint, 0.55 * m_glow.value()), 10, QPointF(0, 0));
+    Shadow::draw(painter, capsule, radius, QColor::fromRgbF(0, 0, 0, 0.38), 7, QPointF(0, 2));
 
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor::fromRgbF(0.1, 0.1, 0.1));
-    painter->drawRoundedRect(capsule, radius, radius);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0.1, 0.1, 0.1));
+    painter.drawRoundedRect(capsule, radius, radius);
     QLinearGradient fill(capsule.topLeft(), capsule.bottomLeft());
     fill.setColorAt(0, blend(tint, Qt::white, 0.18));
     fill.setColorAt(1, blend(tint, Qt::black, 0.45));
-    painter->setBrush(fill);
-    painter->drawRoundedRect(capsule, radius, radius);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(capsule, radius, radius);
 
     QLinearGradient rim(capsule.topLeft(), capsule.bottomLeft());
     rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, m_drawer.hover() ? 0.6 : 0.42));
     rim.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.35));
-    painter->setPen(QPen(QBrush(rim), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter->setPen(Qt::NoPen);
+    painter.setPen(QPen(QBrush(rim), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    painter.setPen(Qt::NoPen);
 
     const QPointF centre = capsule.center();
     if (const double c = m_chevron.value(); c > 0) {
-        painter->save();
-        painter->setOpacity(painter->opacity() * std::min(c, 1.0));
-        painter->translate(centre);
-        painter->scale(0.6 + 0.4 * c, 0.6 + 0.4 * c);
+        painter.save();
+        painter.setOpacity(painter.opacity() * std::min(c, 1.0));
+        painter.translate(centre);
+        painter.scale(0.6 + 0.4 * c, 0.6 + 0.4 * c);
         const QString symbol = chevronPointsLeft() ? QStringLiteral("chevron.compact.left")
                                                    : QStringLiteral("chevron.compact.right");
-        Glyphs::draw(*painter, symbol, 13, Glyphs::Weight::bold, QColor::fromRgbF(1, 1, 1, 0.9), QPointF(0, 0));
-        painter->restore();
+        Glyphs::draw(painter, symbol, 13, Glyphs::Weight::bold, QColor::fromRgbF(1, 1, 1, 0.9), QPointF(0, 0));
+        painter.restore();
     }
     if (const double d = m_dots.value(); d > 0) {
-        painter->setBrush(QColor::fromRgbF(1, 1, 1, 0.6 * std::min(d, 1.0)));
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.6 * std::min(d, 1.0)));
         for (int i = -1; i <= 1; ++i)
-            painter->drawEllipse(QPointF(centre.x(), centre.y() + i * 7), 1.5, 1.5);
+            painter.drawEllipse(QPointF(centre.x(), centre.y() + i * 7), 1.5, 1.5);
     }
 }

@@ -124,7 +124,10 @@ bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
         m_frameAngle = angle;
         m_frameKey = turned.cacheKey();
     }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false); // a whole-pixel copy
     device.copy(painter, m_frame);
+    painter.restore();
     return true;
 }
 

@@ -37,6 +37,28 @@ inline quint32 bilinear(const quint32* top, const quint32* bottom, quint32 wx, q
     h = _mm_srli_epi16(h, 8);
     return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
 }
+
+// Two pixels at once: the pairs at topA and topB (their bottoms a row below), each with its weights.
+inline void bilinear2(const quint32* topA, const quint32* topB, qsizetype stride, quint32 wxA, quint32 wyA,
+                      quint32 wxB, quint32 wyB, quint32* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto pair = [](const quint32* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i t = _mm_unpacklo_epi64(pair(topA), pair(topB));
+    const __m128i b = _mm_unpacklo_epi64(pair(topA + stride), pair(topB + stride));
+    const auto down = [&](__m128i top, __m128i bottom, quint32 wy) {
+        const __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(short(wy))));
+        return _mm_srli_epi16(v, 8);
+    };
+    const __m128i a = down(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), wyA);
+    const __m128i c = down(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero), wyB);
+    const __m128i left = _mm_unpacklo_epi64(a, c);
+    const __m128i right = _mm_unpackhi_epi64(a, c);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(wxA)), _mm_set1_epi16(short(wxB)));
+    __m128i h = _mm_add_epi16(_mm_slli_epi16(left, 8), _mm_mullo_epi16(_mm_sub_epi16(right, left), wx));
+    h = _mm_srli_epi16(h, 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(h, h));
+}
 #else
 inline quint32 bilinear(const quint32* top, const quint32* bottom, quint32 wx, quint32 wy)
 {
@@ -101,7 +123,8 @@ void round(QImage& dst, const QImage& src, const QTransform& transform)
         std::memset(out + to, 0, size_t(dst.width() - to) * 4);
         int fx = int(std::lround((start.x() + from * dx) * one));
         int fy = int(std::lround((start.y() + from * dy) * one));
-        for (int x = from; x < to; ++x, fx += stepX, fy += stepY) {
+        // One pixel; past the edge the picture is clear.
+        const auto single = [&](int x, int fx, int fy) {
             const int x0 = fx >> 16;
             const int y0 = fy >> 16;
             const quint32 wx = quint32(fx & 0xffff) >> 8;
@@ -109,14 +132,33 @@ void round(QImage& dst, const QImage& src, const QTransform& transform)
             if (unsigned(x0) < unsigned(w - 1) && unsigned(y0) < unsigned(h - 1)) {
                 const quint32* top = pixels + y0 * stride + x0;
                 out[x] = bilinear(top, top + stride, wx, wy);
-                continue;
+                return;
             }
-            // Past the edge the picture is clear.
             const auto at = [&](int px, int py) -> quint32 {
                 return unsigned(px) < unsigned(w) && unsigned(py) < unsigned(h) ? pixels[py * stride + px] : 0;
             };
             out[x] = mix(mix(at(x0, y0), at(x0 + 1, y0), wx), mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), wx), wy);
+        };
+        int x = from;
+#if defined(__SSE2__)
+        for (; x + 1 < to; x += 2, fx += 2 * stepX, fy += 2 * stepY) {
+            const int xa = fx >> 16;
+            const int ya = fy >> 16;
+            const int xb = (fx + stepX) >> 16;
+            const int yb = (fy + stepY) >> 16;
+            if (unsigned(xa) < unsigned(w - 1) && unsigned(ya) < unsigned(h - 1) && unsigned(xb) < unsigned(w - 1)
+                && unsigned(yb) < unsigned(h - 1)) {
+                bilinear2(pixels + ya * stride + xa, pixels + yb * stride + xb, stride, quint32(fx & 0xffff) >> 8,
+                          quint32(fy & 0xffff) >> 8, quint32((fx + stepX) & 0xffff) >> 8,
+                          quint32((fy + stepY) & 0xffff) >> 8, out + x);
+            } else {
+                single(x, fx, fy);
+                single(x + 1, fx + stepX, fy + stepY);
+            }
         }
+#endif
+        for (; x < to; ++x, fx += stepX, fy += stepY)
+            single(x, fx, fy);
     }
 }
 

@@ -30,8 +30,6 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
     painter.save();
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    // Whole pixels onto whole pixels: smoothing would only take Qt's slower, threaded path.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& part : region)
         painter.drawImage(QPointF(whole + part.topLeft()), image, QRectF(part.translated(-pixels.topLeft())));
     painter.restore();

@@ -410,4 +410,19 @@ void ControlsTest::layerHoleLeavesOutWholePixelsOnly()
     QCOMPARE(opaque.pixelColor(5, 5), QColor(Qt::red));
     // Under a translucent painter nothing lies on top: the whole layer shows.
     QVERIFY(frame(0.5).pixelColor(20, 20).red() > 100);
+
+    // Several holes: each leaves out its own whole pixels, and only those.
+    QImage cross(80, 60, QImage::Format_ARGB32_Premultiplied);
+    cross.fill(Qt::black);
+    {
+        QPainter p(&cross);
+        LayerCache cache;
+        cache.paint(p, QRectF(0, 0, 60, 40), LayerCache::key(0),
+                    [](QPainter& layer) { layer.fillRect(QRectF(0, 0, 60, 40), Qt::red); },
+                    QList<QRectF>{QRectF(10, 2, 40, 36), QRectF(2, 10, 56, 20)});
+    }
+    for (const QPoint at : {QPoint(30, 3), QPoint(3, 20), QPoint(57, 20), QPoint(30, 37)})
+        QCOMPARE(cross.pixelColor(at), QColor(Qt::black));
+    for (const QPoint at : {QPoint(3, 3), QPoint(57, 3), QPoint(3, 37), QPoint(57, 37), QPoint(30, 1)})
+        QCOMPARE(cross.pixelColor(at), QColor(Qt::red));
 }

@@ -48,8 +48,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
         // Only the edge and the corners hold anything.
-        const QRectF clear = cardRect.adjusted(2, PlayerCard::corner + 1, -2, -PlayerCard::corner - 1);
-        m_layer.paint(*painter, cardRect, LayerCache::key(0), [](QPainter& p) { draw(p); }, clear);
+        constexpr double c = PlayerCard::corner + 1;
+        m_layer.paint(*painter, cardRect, LayerCache::key(0), [](QPainter& p) { draw(p); },
+                      QList<QRectF>{cardRect.adjusted(2, c, -2, -c), cardRect.adjusted(c, 2, -c, -2)});
     }
 
 private:
@@ -204,7 +205,7 @@ QPainterPath PlayerCard::shape() const
 void PlayerCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     // The opaque backdrop hides the shadow inside the card, short of the rounded corners.
-    const QRectF hidden = cardRect.adjusted(1, corner, -1, -corner);
+    const QList<QRectF> hidden{cardRect.adjusted(1, corner, -1, -corner), cardRect.adjusted(corner, 1, -corner, -1)};
     m_shadow.paint(*painter, boundingRect(), LayerCache::key(0), [](QPainter& p) {
         Shadow::draw(p, cardRect, corner, QColor::fromRgbF(0, 0, 0, 0.5), 24, QPointF(0, 14));
     }, hidden);

@@ -42,6 +42,11 @@ void DevicePixels::copy(QPainter& painter, const QImage& image) const
 
 void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole)
 {
+    paint(painter, rect, key, draw, hole.isEmpty() ? QList<QRectF>() : QList<QRectF>{hole});
+}
+
+void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QList<QRectF>& holes)
+{
     if (rect.isEmpty())
         return;
     const DevicePixels device(painter, rect);
@@ -67,7 +72,9 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         ++m_draws;
     }
     QRegion copied(pixels);
-    if (!hole.isEmpty() && painter.opacity() >= 1) {
+    for (const QRectF& hole : holes) {
+        if (hole.isEmpty() || painter.opacity() < 1)
+            continue;
         // Only whole pixels inside the hole are left out.
         const QRectF inside = device.local.mapRect(hole);
         const QPoint from(int(std::ceil(inside.left())), int(std::ceil(inside.top())));

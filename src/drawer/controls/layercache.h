@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QTransform>
 #include <functional>
@@ -48,6 +49,8 @@ public:
     // by opaque layers above (a shadow under its card); it is copied all the same while the
     // painter's opacity is below 1.
     void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole = {});
+    // Several holes, e.g. a cross that leaves only the rounded corners of a card.
+    void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QList<QRectF>& holes);
     // Drops the image, e.g. while the item is hidden.
     void clear();
 

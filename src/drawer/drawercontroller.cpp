@@ -70,7 +70,7 @@ QGraphicsView* makeHost(QGraphicsScene* scene, QWidget* panel)
     host->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     host->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     host->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    host->setStyleSheet(QStringLiteral("background: transparent"));
+    // Clear without a style sheet: one would paint the clear background again on every repaint.
     host->viewport()->setAutoFillBackground(false);
     host->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     // Items report exact bounds: a poll that moves the time repaints the time, not the card.

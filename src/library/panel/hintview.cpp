@@ -47,11 +47,15 @@ CapsuleButton* HintView::button() const
 void HintView::setHint(const QString& icon, const QString& text, const std::optional<QString>& button,
                        std::function<void()> action)
 {
+    m_button->action = std::move(action);
+    // Every poll asks again with the same hint: lay it out only when it changed.
+    if (icon == m_icon && text == m_text && button == m_buttonText)
+        return;
     m_icon = icon;
     m_text = text;
+    m_buttonText = button;
     m_button->setVisible(button.has_value());
     m_button->setLabel(caption(button.value_or(QString())));
-    m_button->action = std::move(action);
     layout();
 }
 

@@ -33,5 +33,6 @@ private:
     QSizeF m_size;
     QString m_icon;
     QString m_text;
+    std::optional<QString> m_buttonText;
     CapsuleButton* m_button;
 };

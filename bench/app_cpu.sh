@@ -132,21 +132,22 @@ tree() {
       print out
     }'
 }
-# Each process's time on a CPU in nanoseconds (the scheduler's own count, summed over its
-# threads), named by its kind: main, or the web engine's --type=... (--utility-sub-type=...).
+# Each thread's time on a CPU in nanoseconds (the scheduler's own count), named by its process's
+# kind: main, or the web engine's --type=... (--utility-sub-type=...).
 sample() {
-  local pid kind ns
+  local pid kind task
   for pid in $(tree); do
-    ns=$(cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }')
     kind=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | sed -n 's/^--type=//p; s/^--utility-sub-type=.*\.mojom\.//p' | paste -sd: -)
     [[ $kind == zygote ]] && kind=renderer # pages run in processes forked from the zygote
-    echo "$pid ${kind:-main} $ns"
+    for task in /proc/"$pid"/task/*; do
+      read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} ${kind:-main} $ns"
+    done
   done
 }
 t0=$(date +%s.%N)
 before=$(sample)
 sleep "$window"
-after=$(sample) # a process that came later counts from its start
+after=$(sample) # a thread that came later counts from its start; one that ended is not counted
 t1=$(date +%s.%N)
 kill -0 "$app_pid" 2>/dev/null || fail "the app ended during the window"
 awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '

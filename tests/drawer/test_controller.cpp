@@ -422,6 +422,19 @@ void ControllerTest::secondDragWhileTrackedIsIgnored()
 
 namespace {
 // Collects what a widget repaints.
+// A signed-in track playing at 1:23 of 4:03.
+Track playing(const QString& title)
+{
+    Track track;
+    track.title = title;
+    track.artist = QStringLiteral("M83");
+    track.playing = true;
+    track.time = 83;
+    track.duration = 243;
+    track.loggedIn = true;
+    return track;
+}
+
 // Where an item lies in the view, with the view's margin for antialiased edges.
 QRect viewRect(Fixture& f, const QGraphicsItem& item)
 {
@@ -461,14 +474,8 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
 {
     Fixture f;
     f.player.setSkinValue(Skin::Kind(fetched<int>("skin")));
-    Track track;
-    track.title = QStringLiteral("Midnight City");
-    track.artist = QStringLiteral("M83");
+    Track track = playing(QStringLiteral("Midnight City"));
     track.artURL = QStringLiteral("https://covers.example/a");
-    track.playing = true;
-    track.time = 83;
-    track.duration = 243;
-    track.loggedIn = true;
     f.player.setPageReady(true);
     f.player.setTrack(track);
     QVERIFY(f.openFully());
@@ -514,13 +521,7 @@ void ControllerTest::marqueeFrameRepaintsOnlyTheMarquee()
 {
     Fixture f;
     f.player.setSkinValue(Skin::digital);
-    Track track;
-    track.title = QStringLiteral("A title far too long to fit on the little screen of the player");
-    track.artist = QStringLiteral("M83");
-    track.playing = true;
-    track.time = 83;
-    track.duration = 243;
-    track.loggedIn = true;
+    const Track track = playing(QStringLiteral("A title far too long to fit on the little screen of the player"));
     f.player.setPageReady(true);
     f.player.setTrack(track);
     QVERIFY(f.openFully());

@@ -36,6 +36,6 @@ private:
     PlayerModel& m_m;
     double m_side;
     double m_radius;
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
     LayerCache::Key m_shown = 0;
 };

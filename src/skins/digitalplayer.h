@@ -30,7 +30,7 @@ private:
     void paintStill(QPainter& painter) const;
 
     PlayerModel& m_m;
-    LayerCache m_still;
+    LayerCache m_still{LayerCache::Copy::plain};
     DigitalScreen* m_screen;
     DigitalPad* m_pad;
 };

@@ -100,7 +100,7 @@ private:
 
     const DigitalScreen& m_screen;
     PlayerModel& m_m;
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };
 
 // The light falling across the glass; it takes no clicks.
@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };
 } // namespace
 

@@ -46,7 +46,7 @@ private:
     double m_size;
     KeyLabel m_label;
     int m_labelVersion = 0; // labels are functions: this tells one from the next
-    LayerCache m_still;
+    LayerCache m_still{LayerCache::Copy::plain};
 };
 
 // How a lever key sinks: 11 points down while pressed or latched, on a quick spring.

@@ -44,5 +44,5 @@ private:
     };
     Look m_look;
     QPainterPath m_bound;
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };

@@ -29,7 +29,7 @@ private:
     bool m_playing = false;
     SymbolSwap m_symbol;
     QColor m_glow;
-    LayerCache m_still;
+    LayerCache m_still{LayerCache::Copy::plain};
 };
 
 // The white capsule that asks the user to sign in.

@@ -66,7 +66,7 @@ private:
         painter.drawRoundedRect(cardRect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
     }
 
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };
 } // namespace
 

@@ -61,5 +61,5 @@ private:
     SignInKey* m_signIn;
     Slim* m_volume;
     IconButton* m_list;
-    LayerCache m_shadow;
+    LayerCache m_shadow{LayerCache::Copy::plain};
 };

@@ -33,5 +33,5 @@ private:
     QSizeF m_size;
     double m_corner = 0;
     ImageFade m_fade;
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };

@@ -396,10 +396,14 @@ void draw(QPainter& painter, const QString& symbol, double pointSize, Weight wei
     const LayerCache::Key key = LayerCache::key(symbol, pointSize, int(weight), color.rgba(), t.m11(), t.m12(),
                                                 t.m21(), t.m22(), t.dx() - std::floor(t.dx()),
                                                 t.dy() - std::floor(t.dy()));
-    if (sprites.size() >= 512 && !sprites.contains(key))
-        sprites.clear();
+    auto sprite = sprites.find(key);
+    if (sprite == sprites.end()) {
+        if (sprites.size() >= 512)
+            sprites.clear();
+        sprite = sprites.insert(key, LayerCache(LayerCache::Copy::plain));
+    }
     const QRectF around = found.boundingRect().adjusted(-1, -1, 1, 1);
-    sprites[key].paint(painter, around, key, [&found, &color](QPainter& p) {
+    sprite->paint(painter, around, key, [&found, &color](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(color);

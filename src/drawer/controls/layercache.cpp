@@ -82,6 +82,13 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         if (to.x() > from.x() && to.y() > from.y())
             copied -= QRect(from, to - QPoint(1, 1));
     }
+    if (m_copy == Copy::plain) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        device.copy(painter, m_image, copied);
+        painter.restore();
+        return;
+    }
     device.copy(painter, m_image, copied);
 }
 

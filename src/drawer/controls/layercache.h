@@ -38,6 +38,13 @@ class LayerCache {
 public:
     using Key = size_t;
     using Draw = std::function<void(QPainter&)>;
+    // How a layer is copied: with the painter's own hints, or plainly, without smoothing. Under
+    // a rectangular clip Qt blits a plain copy directly, where a smoothed one of the same pixels
+    // takes its span path and, for big layers, its thread pool; under a clip path a plain copy
+    // measured slower. The drawing of the layer keeps the painter's hints either way.
+    enum class Copy { painterHints, plain };
+
+    explicit LayerCache(Copy copy = Copy::painterHints) : m_copy(copy) {}
 
     // One key out of whatever the picture depends on (cover cacheKey(), colour rgba(), sizes, …).
     template <class... T>
@@ -58,6 +65,7 @@ public:
     int draws() const { return m_draws; }
 
 private:
+    Copy m_copy;
     QImage m_image;
     Key m_key = 0;
     QRectF m_rect;

@@ -43,5 +43,5 @@ private:
     double m_value = 0;
     std::optional<double> m_drag;
     AnimatedValue m_bar;
-    LayerCache m_still;
+    LayerCache m_still{LayerCache::Copy::plain};
 };

@@ -32,5 +32,5 @@ private:
 
     bool m_mirrored;
     DragStart m_drag;
-    LayerCache m_still;
+    LayerCache m_still{LayerCache::Copy::plain};
 };

@@ -43,5 +43,5 @@ private:
     AnimatedValue m_chevron;
     AnimatedValue m_equalizer;
     AnimatedValue m_dots;
-    LayerCache m_still;
+    LayerCache m_still{LayerCache::Copy::plain};
 };

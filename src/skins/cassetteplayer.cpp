@@ -182,7 +182,7 @@ void CassettePlayer::refresh()
 
 QRectF CassettePlayer::boundingRect() const
 {
-    return Body3D {SkinShape::rounded(24), m_model.finish(), 9}.reach(bodyRect).united(QRectF(0, 0, width, height));
+    return Body3D::reach(bodyRect, 9).united(QRectF(0, 0, width, height));
 }
 
 QPainterPath CassettePlayer::shape() const

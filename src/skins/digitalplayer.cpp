@@ -73,7 +73,7 @@ void DigitalPlayer::setRunning(bool running)
 
 QRectF DigitalPlayer::boundingRect() const
 {
-    return bodyOf(m_m.finish()).reach(body);
+    return Body3D::reach(body, bodyDepth);
 }
 
 // The body, the screen's bezel and glass and the wheel's well are still together: one layer, so a

@@ -191,7 +191,7 @@ void DiscPlayer::scratchEnd()
 
 QRectF DiscPlayer::boundingRect() const
 {
-    return Body3D {SkinShape::circle(), m_model.finish(), 10}.reach(bodyRect).united(QRectF(0, 0, width, height));
+    return Body3D::reach(bodyRect, 10).united(QRectF(0, 0, width, height));
 }
 
 QPainterPath DiscPlayer::shape() const

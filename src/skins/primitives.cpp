@@ -180,9 +180,9 @@ void MaterialLayer::paint(QPainter& painter, const QRectF& frame) const
     painter.restore();
 }
 
-QRectF Body3D::reach(const QRectF& frame) const
+QRectF Body3D::reach(const QRectF& frame, double depth)
 {
-    const double depth = std::max(this->depth, 0.0);
+    depth = std::max(depth, 0.0);
     const double blur = 3 * 11 + 1; // the wide shadow's reach
     return frame.adjusted(-blur - margin, -blur - margin, blur + margin, depth + 14 + blur + margin);
 }

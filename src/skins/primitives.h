@@ -42,8 +42,9 @@ struct Body3D {
     QPointF spinCenter{0.5, 0.5};
 
     void paint(QPainter& painter, const QRectF& frame) const;
-    // What the body with its slab and shadows may cover around frame.
-    QRectF reach(const QRectF& frame) const;
+    // What a body of this depth with its slab and shadows may cover around frame; the finish
+    // plays no part, so views ask it without building one.
+    static QRectF reach(const QRectF& frame, double depth);
 };
 
 // A sunken well for screens, windows and key beds.

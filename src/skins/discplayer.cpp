@@ -48,7 +48,6 @@ public:
     QRectF boundingRect() const override { return {0, 0, wellSide, wellSide}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, false); // a whole-pixel copy
         m_layer.paint(*painter, boundingRect(), 0, [this](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
@@ -59,7 +58,7 @@ public:
     }
 
 private:
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };
 
 WellKey* key(const Finish& f, double size, bool well, KeyLabel label, QPointF center, QGraphicsItem* parent)
@@ -205,9 +204,6 @@ QPainterPath DiscPlayer::shape() const
 void DiscPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const Finish f = m_model.finish();
-    // The copies below are whole pixels onto whole pixels: without smoothing Qt blits them
-    // directly instead of handing them to its thread pool, under the disc's rectangular repaints.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The disc is opaque within its circle: the body under the square inside it need not be copied.
     const QRectF underDisc = around(windowCenter(), discSize / std::numbers::sqrt2);
     m_layer.paint(*painter, boundingRect(), LayerCache::key(m_model.finishIndex(), f.hi.rgba(), f.lo.rgba()),

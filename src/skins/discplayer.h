@@ -76,5 +76,5 @@ private:
     WellKey* m_list;
     WellKey* m_previous;
     WellKey* m_next;
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };

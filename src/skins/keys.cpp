@@ -302,7 +302,6 @@ void WellKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
         drawKey(*painter);
         return;
     }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false); // a whole-pixel copy
     m_layer.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_f), m_size, m_well, m_labelChanges),
                   [this](QPainter& p) { drawKey(p); });
 }

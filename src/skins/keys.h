@@ -143,5 +143,5 @@ private:
     int m_labelChanges = 0;
     WellPress m_press;
     // The key at rest, copied while it sits over a part that repaints every frame.
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::plain};
 };

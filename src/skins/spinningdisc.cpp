@@ -124,10 +124,7 @@ bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
         m_frameAngle = angle;
         m_frameKey = turned.cacheKey();
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false); // a whole-pixel copy
-    device.copy(painter, m_frame);
-    painter.restore();
+    device.copy(painter, m_frame, true);
     return true;
 }
 

@@ -23,11 +23,13 @@ bool DevicePixels::same(const QTransform& a, const QTransform& b)
         && std::abs(a.dx() - b.dx()) < eps && std::abs(a.dy() - b.dy()) < eps;
 }
 
-void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& region) const
+void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const
 {
     // Back to device pixels: cancel the paint device's own pixel ratio, if any.
     const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     painter.save();
+    if (plain)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     for (const QRect& part : region)
@@ -35,9 +37,9 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
     painter.restore();
 }
 
-void DevicePixels::copy(QPainter& painter, const QImage& image) const
+void DevicePixels::copy(QPainter& painter, const QImage& image, bool plain) const
 {
-    copy(painter, image, QRegion(pixels));
+    copy(painter, image, QRegion(pixels), plain);
 }
 
 void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole)
@@ -82,14 +84,7 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         if (to.x() > from.x() && to.y() > from.y())
             copied -= QRect(from, to - QPoint(1, 1));
     }
-    if (m_copy == Copy::plain) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        device.copy(painter, m_image, copied);
-        painter.restore();
-        return;
-    }
-    device.copy(painter, m_image, copied);
+    device.copy(painter, m_image, copied, m_copy == Copy::plain);
 }
 
 void LayerCache::clear()

@@ -24,9 +24,9 @@ struct DevicePixels {
     // Same pixels: local transforms equal within rounding.
     static bool same(const QTransform& a, const QTransform& b);
     // Draws image (pixels' size, drawn under local) where it belongs, the parts in region only
-    // (in local pixels).
-    void copy(QPainter& painter, const QImage& image, const QRegion& region) const;
-    void copy(QPainter& painter, const QImage& image) const;
+    // (in local pixels). A plain copy goes without smoothing: see LayerCache::Copy.
+    void copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const;
+    void copy(QPainter& painter, const QImage& image, bool plain) const;
 };
 
 // A still layer of an item (a backdrop, a body, a shadow) drawn once into an image at device

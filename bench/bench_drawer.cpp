@@ -62,18 +62,24 @@ void goal(benchmark::State& state, const char* text)
     state.SetLabel(text);
 }
 
+// Untimed: keeps the drawer sliding and lets a frame's worth of time pass, so each tick really
+// moves the panel.
+void awaitFrame(benchmark::State& state, DrawerController& drawer)
+{
+    state.PauseTiming();
+    if (!drawer.animating())
+        drawer.isOpen() ? drawer.close() : drawer.open();
+    QThread::usleep(8333);
+    state.ResumeTiming();
+}
+
 void springTick(benchmark::State& state)
 {
     PlayerModel player;
     DrawerController drawer(player, std::make_unique<GlobalClickMonitor>());
     drawer.setScale(state.range(0) / 10.0);
     for (auto _ : state) {
-        // Let a frame's worth of time pass, so each tick really moves the panel.
-        state.PauseTiming();
-        if (!drawer.animating())
-            drawer.isOpen() ? drawer.close() : drawer.open();
-        QThread::usleep(8333);
-        state.ResumeTiming();
+        awaitFrame(state, drawer);
         drawer.tick();
     }
 }
@@ -140,11 +146,7 @@ void frame(benchmark::State& state)
     Stage stage(scale, int(state.range(1)), skinOf(state));
     double cpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!drawer.animating())
-            drawer.isOpen() ? drawer.close() : drawer.open();
-        QThread::usleep(8333);
-        state.ResumeTiming();
+        awaitFrame(state, drawer);
         const double cpu0 = processSeconds();
         drawer.tick();
         stage.render();

@@ -23,7 +23,6 @@ Marquee::Marquee(const QString& text, const QFont& font, const QColor& color, do
     , m_height(height)
     , m_running(running)
     , m_textW(QFontMetricsF(font).horizontalAdvance(text))
-    , m_fontKey(qHash(font.key()))
     , m_start(mediaClock())
 {
 }
@@ -121,7 +120,7 @@ void Marquee::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     }
     // Still: drawn once, then copied whenever something near it repaints.
     m_still.paint(*painter, boundingRect(),
-                  LayerCache::key(m_text, m_fontKey, m_color.rgba(), m_width, m_height),
+                  LayerCache::key(m_text, m_color.rgba(), m_width, m_height),
                   [this](QPainter& p) { paintStatic(p); });
 }
 

@@ -53,7 +53,6 @@ private:
     double m_width = 0;
     bool m_running;
     double m_textW = 0;
-    size_t m_fontKey;
     double m_start;
     bool m_ticking = false;
     double m_shownOffset = -1; // where the last frame asked for put the line

@@ -1,6 +1,7 @@
 // The drawer's figures against their goals: one frame (a spring tick and a full repaint of the
 // drawer content), one poll with the drawer open, and a second of playback with it open.
 #include "benchimages.h"
+#include "drawer/card/carditem.h"
 #include "drawer/drawercontroller.h"
 #include "drawer/drawermodel.h"
 #include "drawer/views/drawerroot.h"
@@ -99,6 +100,8 @@ struct Stage {
         drawer.setOpen(true);
         drawer.setScale(scale);
         root = new DrawerRoot(player, drawer);
+        // As on the drawer's panel: the card is painted first on the cleared image.
+        root->card().setOverClear(true);
         scene.addItem(root);
         image = QImage(root->boundingRect().size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);

@@ -105,6 +105,8 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
 
     m_scene = new QGraphicsScene(this);
     m_root = new DrawerRoot(player, *m_drawer);
+    // The panel is cleared before each paint, and the card lies under everything else in it.
+    m_root->card().setOverClear(true);
     m_scene->addItem(m_root);
     m_panel.reset(makePanel());
     m_host = makeHost(m_scene, m_panel.get());

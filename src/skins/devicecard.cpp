@@ -58,6 +58,7 @@ CardItem* DeviceCard::makeView(Skin skin)
     case Skin::cassette: view = new CassettePlayer(m_model, m_running, this); break;
     default: view = new PlayerCard(m_model, m_running, this); break;
     }
+    view->setOverClear(m_overClear);
     // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.
     const QSizeF frame = shownSkin(skin).baseSize();
     view->setTransformOriginPoint(frame.width() / 2, frame.height() / 2);
@@ -73,6 +74,16 @@ void DeviceCard::setRunning(bool running)
 {
     m_running = running;
     m_view->setRunning(running);
+}
+
+// A view replaces what is under it only at full opacity; while two views cross-fade, the one
+// at full opacity is the only one shown.
+void DeviceCard::setOverClear(bool overClear)
+{
+    m_overClear = overClear;
+    for (CardItem* view : {m_view, m_leaving})
+        if (view)
+            view->setOverClear(overClear);
 }
 
 void DeviceCard::skinChanged()

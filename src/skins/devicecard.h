@@ -27,6 +27,7 @@ public:
     static void animated(const Motion& motion, const std::function<void()>& change);
 
     void setRunning(bool running) override;
+    void setOverClear(bool overClear) override;
     bool running() const { return m_running; }
     // The view of the current skin, and the one still fading out after a change (or null).
     CardItem* view() const { return m_view; }
@@ -48,6 +49,7 @@ private:
 
     PlayerModel& m_model;
     bool m_running;
+    bool m_overClear = false;
     Skin m_skin;
     CardItem* m_view = nullptr;
     CardItem* m_leaving = nullptr;

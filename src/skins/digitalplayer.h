@@ -26,6 +26,9 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+protected:
+    LayerCache* bottomLayer() override { return &m_still; }
+
 private:
     void paintStill(QPainter& painter) const;
 

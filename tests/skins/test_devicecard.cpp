@@ -11,6 +11,7 @@
 
 #include <QGraphicsScene>
 #include <QMenu>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -22,6 +23,18 @@ QAction* find(QMenu& menu, const QString& name)
         if (action->objectName() == name)
             return action;
     return nullptr;
+}
+
+// The card with room for its shadow, on a ground that stands for the drawer panel's cleared pixels.
+QImage renderWithShadow(QGraphicsScene& scene, const QSizeF& card, const QColor& ground)
+{
+    const QRectF area(-40, -40, card.width() + 80, card.height() + 100);
+    QImage image((area.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    scene.render(&p, QRectF(QPointF(0, 0), image.size()), area);
+    return image;
 }
 
 QStringList marked(QMenu& menu)
@@ -179,4 +192,50 @@ void DeviceCardTest::rendersTheGlassCard()
     // The card draws: the cover's centre is far from the backdrop's grey.
     QVERIFY(image.pixelColor(312, 300) != QColor(40, 44, 52));
     SkinPictures::save(image, QStringLiteral("glass-0"));
+}
+
+void DeviceCardTest::overClearLooksTheSame_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("crossFading");
+    QTest::addColumn<bool>("replaces"); // the new view has a bottom layer to copy without blending
+    QTest::newRow("glass") << "digital" << "glass" << false << true;
+    QTest::newRow("digital") << "glass" << "digital" << false << true;
+    QTest::newRow("disc") << "glass" << "disc" << false << false;
+    QTest::newRow("cassette") << "glass" << "cassette" << false << false;
+    QTest::newRow("glass fading into digital") << "glass" << "digital" << true << true;
+    QTest::newRow("digital fading into glass") << "digital" << "glass" << true << true;
+}
+
+// A card over cleared pixels may replace them with its bottom layer instead of blending: the
+// picture must stay the same, also while two views cross-fade over each other.
+void DeviceCardTest::overClearLooksTheSame()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, crossFading);
+    QFETCH(bool, replaces);
+    PlayerModel model;
+    model.setSkin(*Skin::fromRaw(from), 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, false);
+    scene.addItem(card);
+    card->setOverClear(true);
+    if (crossFading) {
+        DeviceCard::animated(Motion::spring(0.45, 0.75), [&] { model.setSkin(*Skin::fromRaw(to), 0); });
+        QVERIFY(QTest::qWaitFor([&] { return card->view()->opacity() >= 0.4; }, 2000));
+        QVERIFY(card->leaving() && card->leaving()->opacity() > 0);
+    } else {
+        model.setSkin(*Skin::fromRaw(to), 0);
+    }
+
+    const QImage replaced = renderWithShadow(scene, card->size(), Qt::transparent);
+    const QImage onGround = renderWithShadow(scene, card->size(), Qt::darkCyan);
+    card->setOverClear(false);
+    QCOMPARE(replaced, renderWithShadow(scene, card->size(), Qt::transparent));
+    // On pixels that are not clear the difference shows that the new view took the setting.
+    if (!crossFading)
+        QCOMPARE(onGround != renderWithShadow(scene, card->size(), Qt::darkCyan), replaces);
 }

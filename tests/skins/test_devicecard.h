@@ -11,4 +11,6 @@ private slots:
     void menuPickCrossFades();
     void otherChangesSwapAtOnce();
     void rendersTheGlassCard();
+    void overClearLooksTheSame_data();
+    void overClearLooksTheSame();
 };

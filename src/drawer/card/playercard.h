@@ -42,6 +42,9 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+protected:
+    LayerCache* bottomLayer() override { return &m_shadow; }
+
 private:
     void build();
     void wire();

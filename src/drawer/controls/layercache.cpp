@@ -84,7 +84,13 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         if (to.x() > from.x() && to.y() > from.y())
             copied -= QRect(from, to - QPoint(1, 1));
     }
+    const bool replace = m_overClear && painter.opacity() >= 1
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (replace)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     device.copy(painter, m_image, copied, m_copy == Copy::plain);
+    if (replace)
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void LayerCache::clear()

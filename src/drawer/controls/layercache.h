@@ -46,6 +46,11 @@ public:
 
     explicit LayerCache(Copy copy = Copy::painterHints) : m_copy(copy) {}
 
+    // The layer is the first thing painted on a surface cleared to transparent. A copy at full
+    // opacity then replaces the pixels under it instead of blending over them: the same picture,
+    // without reading the surface back or blending each pixel.
+    void setOverClear(bool overClear) { m_overClear = overClear; }
+
     // One key out of whatever the picture depends on (cover cacheKey(), colour rgba(), sizes, …).
     template <class... T>
     static Key key(const T&... parts) { return qHashMulti(0, parts...); }
@@ -66,6 +71,7 @@ public:
 
 private:
     Copy m_copy;
+    bool m_overClear = false;
     QImage m_image;
     Key m_key = 0;
     QRectF m_rect;

@@ -1,0 +1,9 @@
+#include "drawer/card/carditem.h"
+
+#include "drawer/controls/layercache.h"
+
+void CardItem::setOverClear(bool overClear)
+{
+    if (LayerCache* layer = bottomLayer())
+        layer->setOverClear(overClear);
+}

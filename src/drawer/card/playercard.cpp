@@ -39,35 +39,6 @@ constexpr double waveW = 15;
 const QRectF cardRect(0, 0, PlayerCard::width, PlayerCard::height);
 
 const QColor likedRed = QColor::fromRgbF(1, 0.33, 0.42);
-
-// The thin light rim over the card's edge.
-class Rim final : public QGraphicsItem {
-public:
-    using QGraphicsItem::QGraphicsItem;
-    QRectF boundingRect() const override { return cardRect; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        // Only the edge and the corners hold anything.
-        constexpr double c = PlayerCard::corner + 1;
-        m_layer.paint(*painter, cardRect, LayerCache::key(0), [](QPainter& p) { draw(p); },
-                      QList<QRectF>{cardRect.adjusted(2, c, -2, -c), cardRect.adjusted(c, 2, -c, -2)});
-    }
-
-private:
-    static void draw(QPainter& painter)
-    {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient rim(cardRect.topLeft(), cardRect.bottomLeft());
-        rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.24));
-        rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05));
-        painter.setPen(QPen(QBrush(rim), 1));
-        painter.setBrush(Qt::NoBrush);
-        const double r = PlayerCard::corner - 0.5;
-        painter.drawRoundedRect(cardRect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
-    }
-
-    LayerCache m_layer{LayerCache::Copy::plain};
-};
 } // namespace
 
 PlayerCard::PlayerCard(PlayerModel& model, bool running, QGraphicsItem* parent)
@@ -86,6 +57,7 @@ void PlayerCard::build()
     // and the card clips no child.
     m_backdrop = new Backdrop(m_model, cardRect.size(), this);
     m_backdrop->setCorner(corner);
+    m_backdrop->setRimmed(true);
     m_cover = new Cover(m_model, coverSide, this);
     m_cover->setPos(inset, coverTop);
     m_cover->setBound(shape());
@@ -129,8 +101,6 @@ void PlayerCard::build()
     m_list->setSize(QSizeF(listSide, listSide));
     m_list->setPos(inset + contentW - listSide, volumeTop);
     m_list->setToolTip(L("Очередь, плейлисты, поиск", "Queue, Playlists, Search"));
-
-    new Rim(this);
 }
 
 void PlayerCard::wire()

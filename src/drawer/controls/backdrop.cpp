@@ -38,6 +38,12 @@ void Backdrop::setCorner(double corner)
     update();
 }
 
+void Backdrop::setRimmed(bool rimmed)
+{
+    m_rimmed = rimmed;
+    update();
+}
+
 // A new cover address cross-fades from what shows now.
 void Backdrop::coverChanged()
 {
@@ -57,7 +63,8 @@ void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         return;
     }
     const LayerCache::Key key =
-        LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()), m_size.width(), m_size.height(), m_corner);
+        LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()), m_size.width(),
+                                                      m_size.height(), m_corner, m_rimmed);
     m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
 }
 
@@ -86,6 +93,23 @@ void Backdrop::paintLayer(QPainter& painter) const
     shade.setColorAt(0.45, QColor::fromRgbF(0, 0, 0, 0.30));
     shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.66));
     painter.fillRect(r, shade);
+    painter.restore();
+    if (m_rimmed)
+        paintRim(painter);
+}
+
+void Backdrop::paintRim(QPainter& painter) const
+{
+    const QRectF r = boundingRect();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient rim(r.topLeft(), r.bottomLeft());
+    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.24));
+    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05));
+    painter.setPen(QPen(QBrush(rim), 1));
+    painter.setBrush(Qt::NoBrush);
+    const double corner = std::max(m_corner - 0.5, 0.0);
+    painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
     painter.restore();
 }
 

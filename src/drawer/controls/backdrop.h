@@ -21,6 +21,9 @@ public:
     // Rounds the backdrop's corners inside its own picture: a card that clipped its children to
     // its rounded shape would clip every child on every paint.
     void setCorner(double corner);
+    // A thin light rim along the edge, kept in the same picture: drawn as an item of its own, its
+    // narrow strips cost a copy per row.
+    void setRimmed(bool rimmed);
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -28,10 +31,12 @@ private:
     void coverChanged();
     void paintLayer(QPainter& painter) const;
     void paintCover(QPainter& painter, const QImage& image, double opacity) const;
+    void paintRim(QPainter& painter) const;
 
     PlayerModel& m_model;
     QSizeF m_size;
     double m_corner = 0;
+    bool m_rimmed = false;
     ImageFade m_fade;
     LayerCache m_layer{LayerCache::Copy::plain};
 };

@@ -516,6 +516,30 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
              qPrintable(QDebug::toString(fillEnd)));
 }
 
+void ControllerTest::panelLooksTheSameOverClear_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("glass") << int(Skin::Kind::glass);
+    QTest::newRow("digital") << int(Skin::Kind::digital);
+}
+
+// The panel is cleared before each paint, so the card's bottom layer replaces those pixels
+// instead of blending over them: the panel must look as it does when the card blends.
+void ControllerTest::panelLooksTheSameOverClear()
+{
+    Fixture f;
+    f.player.setSkinValue(Skin::Kind(fetched<int>("skin")));
+    Track track = playing(QStringLiteral("Midnight City"));
+    track.playing = false; // nothing moves between the two pictures
+    f.player.setPageReady(true);
+    f.player.setTrack(track);
+    QVERIFY(f.openFully());
+    QTest::qWait(1000); // cross-fades end
+    const QImage replaced = f.drawer.panel().grab().toImage();
+    f.drawer.root().card().setOverClear(false);
+    QCOMPARE(f.drawer.panel().grab().toImage(), replaced);
+}
+
 // A long title scrolls: each of its frames repaints the title's strip and nothing else.
 void ControllerTest::marqueeFrameRepaintsOnlyTheMarquee()
 {

@@ -28,5 +28,7 @@ private slots:
     void secondDragWhileTrackedIsIgnored();
     void pollRepaintsOnlyWhatChanged_data();
     void pollRepaintsOnlyWhatChanged();
+    void panelLooksTheSameOverClear_data();
+    void panelLooksTheSameOverClear();
     void marqueeFrameRepaintsOnlyTheMarquee();
 };

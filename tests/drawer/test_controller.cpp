@@ -461,13 +461,19 @@ public:
         return false;
     }
 };
-} // namespace
 
-void ControllerTest::pollRepaintsOnlyWhatChanged_data()
+// The glass card and the digital player: the cards the panel tests look at.
+void addCardSkins()
 {
     QTest::addColumn<int>("skin");
     QTest::newRow("glass") << int(Skin::Kind::glass);
     QTest::newRow("digital") << int(Skin::Kind::digital);
+}
+} // namespace
+
+void ControllerTest::pollRepaintsOnlyWhatChanged_data()
+{
+    addCardSkins();
 }
 
 void ControllerTest::pollRepaintsOnlyWhatChanged()
@@ -518,9 +524,7 @@ void ControllerTest::pollRepaintsOnlyWhatChanged()
 
 void ControllerTest::panelLooksTheSameOverClear_data()
 {
-    QTest::addColumn<int>("skin");
-    QTest::newRow("glass") << int(Skin::Kind::glass);
-    QTest::newRow("digital") << int(Skin::Kind::digital);
+    addCardSkins();
 }
 
 // The panel is cleared before each paint, so the card's bottom layer replaces those pixels

@@ -37,6 +37,14 @@ struct Fixture {
         drawer.open();
         return settle() && drawer.reveal() == drawer.geometry().travel();
     }
+    // The drawer opened on a loaded page showing the track in the skin.
+    bool openWith(Skin skin, const Track& track)
+    {
+        player.setSkinValue(skin);
+        player.setPageReady(true);
+        player.setTrack(track);
+        return openFully();
+    }
     // The open panel's view, and where the two drags start on it in global positions.
     QGraphicsView* view() { return drawer.panel().findChild<QGraphicsView*>(); }
     QWidget* port() { return view()->viewport(); }
@@ -479,12 +487,9 @@ void ControllerTest::pollRepaintsOnlyWhatChanged_data()
 void ControllerTest::pollRepaintsOnlyWhatChanged()
 {
     Fixture f;
-    f.player.setSkinValue(Skin::Kind(fetched<int>("skin")));
     Track track = playing(QStringLiteral("Midnight City"));
     track.artURL = QStringLiteral("https://covers.example/a");
-    f.player.setPageReady(true);
-    f.player.setTrack(track);
-    QVERIFY(f.openFully());
+    QVERIFY(f.openWith(Skin::Kind(fetched<int>("skin")), track));
     auto* view = f.drawer.panel().findChild<QGraphicsView*>();
     QVERIFY(view);
     QTest::qWait(1000); // the new cover's cross-fades end
@@ -532,12 +537,9 @@ void ControllerTest::panelLooksTheSameOverClear_data()
 void ControllerTest::panelLooksTheSameOverClear()
 {
     Fixture f;
-    f.player.setSkinValue(Skin::Kind(fetched<int>("skin")));
     Track track = playing(QStringLiteral("Midnight City"));
     track.playing = false; // nothing moves between the two pictures
-    f.player.setPageReady(true);
-    f.player.setTrack(track);
-    QVERIFY(f.openFully());
+    QVERIFY(f.openWith(Skin::Kind(fetched<int>("skin")), track));
     QTest::qWait(1000); // cross-fades end
     const QImage replaced = f.drawer.panel().grab().toImage();
     f.drawer.root().card().setOverClear(false);
@@ -548,11 +550,8 @@ void ControllerTest::panelLooksTheSameOverClear()
 void ControllerTest::marqueeFrameRepaintsOnlyTheMarquee()
 {
     Fixture f;
-    f.player.setSkinValue(Skin::digital);
     const Track track = playing(QStringLiteral("A title far too long to fit on the little screen of the player"));
-    f.player.setPageReady(true);
-    f.player.setTrack(track);
-    QVERIFY(f.openFully());
+    QVERIFY(f.openWith(Skin::digital, track));
     const Marquee* title = nullptr;
     for (QGraphicsItem* item : f.view()->scene()->items())
         if (auto* found = dynamic_cast<Marquee*>(item); found && found->text() == track.title)

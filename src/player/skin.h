@@ -36,7 +36,7 @@ public:
     QString name() const;
     // The card's size at scale 1.
     QSizeF baseSize() const;
-    // Built afresh on every read; index 0 is the default.
+    // Index 0 is the default.
     QList<Finish> finishes() const;
 
 private:

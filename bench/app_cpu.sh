@@ -5,9 +5,14 @@
 #   idle     a track loaded and paused, the drawer closed (the intro already seen);
 #   playing  a long-titled track playing, the drawer open (the first launch opens it).
 # Each case settles, then the tree's time on a CPU is read from /proc over the window (threads or
-# processes that end within the window are not counted).
+# processes that end within the window are not counted). The main process's figure includes the
+# web engine's browser threads; its GUI thread is also shown alone.
+# A case named with "-stopped" (idle-stopped, playing-stopped) starts the same way, then stops our
+# process (SIGSTOP) for the window: no polls, no paints, what the web engine's own processes spend
+# on the page by themselves.
 #
 #   bench/app_cpu.sh <path to wrenfold> [window seconds, default 40] [runs, default 3]
+#                    [cases, default "idle playing"]
 #
 # Needs root (offline.sh's namespaces), Xvfb and xwininfo. Prints each run, then the median of
 # the runs beside its goal.
@@ -20,16 +25,17 @@ if [[ ${WF_APP_CPU_INSIDE:-} != 1 ]]; then
   app=$(realpath "${1:?usage: app_cpu.sh <path to wrenfold> [seconds] [runs]}")
   window=${2:-40}
   runs=${3:-3}
+  cases=${4:-idle playing}
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
   declare -A figures
   for ((run = 1; run <= runs; run++)); do
-    for case in idle playing; do
+    for case in $cases; do
       root=$work/$case-$run
       mkdir -p "$root/music.youtube.com" "$root/lh3.googleusercontent.com"
       # The stock page and its scripts, with a track loaded on start; played in the playing case.
-      sed "s|</body>|<script>var benchPlay = $([[ $case == playing ]] && echo true || echo false);</script>\n<script src=\"/bench.js\"></script>\n</body>|" \
+      sed "s|</body>|<script>var benchPlay = $([[ $case == playing* ]] && echo true || echo false);</script>\n<script src=\"/bench.js\"></script>\n</body>|" \
         "$fixtures/hosts/music.youtube.com/index.html" >"$root/music.youtube.com/index.html"
       cat >"$root/music.youtube.com/bench.js" <<'EOF'
 document.addEventListener('DOMContentLoaded', function () {
@@ -68,17 +74,25 @@ EOF
         tail -20 "$work/err" >&2
         continue
       fi
-      want=$([[ $case == playing ]] && echo playing || echo loaded)
+      want=$([[ $case == playing* ]] && echo playing || echo loaded)
       grep -q "^FIXTURE bench:$want" <<<"$out" || { echo "run $run, $case: the page never reported $want" >&2; continue; }
-      read -r _ share _ procs <<<"$line"
+      read -r _ share procs <<<"$line"
       echo "run $run, $case: whole app $share % of a core (by process, %: $procs)"
       figures[$case]+="$share "
     done
   done
   median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2); else print "-" }'; }
   echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
-  printf '%-44s %8s %s\n' "whole app, idle, drawer closed, page loaded" "$(median "${figures[idle]:-}") %" "(goal <= 0.3 % of a core)"
-  printf '%-44s %8s %s\n' "whole app, playing, drawer open" "$(median "${figures[playing]:-}") %" "(goal <= 3 % of a core)"
+  for case in $cases; do
+    case $case in
+      idle) what="whole app, idle, drawer closed, page loaded" goal="(goal <= 0.3 % of a core)" ;;
+      playing) what="whole app, playing, drawer open" goal="(goal <= 3 % of a core)" ;;
+      idle-stopped) what="web engine alone (ours stopped), idle" goal="(the floor under the idle goal)" ;;
+      playing-stopped) what="web engine alone (ours stopped), playing" goal="(the floor under the playing goal)" ;;
+      *) what=$case goal="" ;;
+    esac
+    printf '%-44s %8s %s\n' "$what" "$(median "${figures[$case]:-}") %" "$goal"
+  done
   exit 0
 fi
 
@@ -103,7 +117,7 @@ for var in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR; do
   export "$var=$home/$var"
 done
 # Seen the intro: the drawer stays closed.
-if [[ $case == idle ]]; then
+if [[ $case == idle* ]]; then
   mkdir -p "$XDG_CONFIG_HOME/wrenfold"
   printf '[General]\nintroShown=true\n' >"$XDG_CONFIG_HOME/wrenfold/wrenfold.conf"
 fi
@@ -120,7 +134,7 @@ drawer=""
 for id in $(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ { split($5, g, /[x+]/); if (g[1] > 300 && g[2] > 400) print $1 }'); do
   xwininfo -id "$id" | grep -q 'Map State: IsViewable' && drawer=$id
 done
-if [[ $case == playing ]]; then [[ -n $drawer ]] || fail "the drawer is not open"; else [[ -z $drawer ]] || fail "the drawer is open"; fi
+if [[ $case == playing* ]]; then [[ -n $drawer ]] || fail "the drawer is not open"; else [[ -z $drawer ]] || fail "the drawer is open"; fi
 
 # The app and every process it started, its children's children too.
 tree() {
@@ -144,18 +158,23 @@ sample() {
     done
   done
 }
+[[ $case == *-stopped ]] && kill -STOP "$app_pid"
 t0=$(date +%s.%N)
 before=$(sample)
 sleep "$window"
 after=$(sample) # a thread that came later counts from its start; one that ended is not counted
 t1=$(date +%s.%N)
+[[ $case == *-stopped ]] && kill -CONT "$app_pid"
 kill -0 "$app_pid" 2>/dev/null || fail "the app ended during the window"
-awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
+awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v gui="$app_pid" '
   NR == FNR { start[$1] = $3; next }
-  { used = $3 - start[$1]; all += used; kind[$2] += used }
+  { used = $3 - start[$1]; all += used; kind[$2] += used; if ($1 == gui) ours += used }
   END {
-    printf "RESULT %.2f %.2f", 100 * all / 1e9 / w, 100 * kind["main"] / 1e9 / w
+    printf "RESULT %.2f", 100 * all / 1e9 / w
     sep = " "
-    for (k in kind) { printf "%s%s %.2f", sep, k, 100 * kind[k] / 1e9 / w; sep = ", " }
+    for (k in kind) {
+      printf "%s%s %.2f", sep, k, 100 * kind[k] / 1e9 / w; sep = ", "
+      if (k == "main") printf " (GUI thread %.2f)", 100 * ours / 1e9 / w
+    }
     printf "\n"
   }' <(echo "$before") <(echo "$after")

@@ -9,11 +9,13 @@
 # web engine's browser threads; its GUI thread is also shown alone.
 # A case named with "-stopped" (idle-stopped, playing-stopped) starts the same way, then stops our
 # process (SIGSTOP) for the window: no polls, no paints, what the web engine's own processes spend
-# on the page by themselves.
+# on the page by themselves. While a track plays, the engine's audio threads sometimes spin for as
+# long as our process is stopped (about one run in three here): read the median of several runs.
 #
 #   bench/app_cpu.sh <path to wrenfold> [window seconds, default 40] [runs, default 3]
 #                    [cases, default "idle playing"]
 #
+# The drawer's window is found by its class, so the binary must be named wrenfold (copies too).
 # Needs root (offline.sh's namespaces), Xvfb and xwininfo. Prints each run, then the median of
 # the runs beside its goal.
 set -uo pipefail

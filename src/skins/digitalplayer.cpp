@@ -2,7 +2,6 @@
 
 #include "drawer/controls/fonttable.h"
 #include "player/playermodel.h"
-#include "shared/lang.h"
 #include "skins/colours.h"
 #include "skins/digitalpad.h"
 #include "skins/digitalscreen.h"
@@ -80,7 +79,7 @@ QRectF DigitalPlayer::boundingRect() const
 // full repaint copies them once.
 void DigitalPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish()), m_screen->stillKey(), L("ru", "en")),
+    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish()), m_screen->stillKey()),
                   [this](QPainter& p) { paintStill(p); });
 }
 

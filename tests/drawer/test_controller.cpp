@@ -429,7 +429,6 @@ void ControllerTest::secondDragWhileTrackedIsIgnored()
 }
 
 namespace {
-// Collects what a widget repaints.
 // A signed-in track playing at 1:23 of 4:03.
 Track playing(const QString& title)
 {
@@ -458,6 +457,7 @@ QRegion tabRegion(Fixture& f)
         .adjusted(-3, -3, 3, 3);
 }
 
+// Collects what a widget repaints.
 class PaintLog : public QObject {
 public:
     explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }

@@ -62,9 +62,8 @@ void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         paintLayer(*painter);
         return;
     }
-    const LayerCache::Key key =
-        LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()), m_size.width(),
-                                                      m_size.height(), m_corner, m_rimmed);
+    const LayerCache::Key key = LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()),
+                                                m_size.width(), m_size.height(), m_corner, m_rimmed);
     m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
 }
 

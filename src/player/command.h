@@ -16,6 +16,8 @@ struct Command {
     static Command like() { return {Kind::like}; }
 
     bool hasValue() const { return kind == Kind::seek || kind == Kind::volume; }
+    // False for a seek or volume whose payload is not a number or infinite.
+    bool isFinite() const;
     // Payloads compare as doubles, so a not-a-number payload is never equal.
     bool operator==(const Command& other) const;
 };

@@ -124,6 +124,9 @@ bool PlayerModel::canScrub() const
 
 void PlayerModel::send(const Command& command)
 {
+    // A service would take "nan" or "inf" as a position or a level; such a command goes nowhere.
+    if (!command.isFinite())
+        return;
     Track t = m_track;
     switch (command.kind) {
     case Command::Kind::seek: t.time = command.value; break;
@@ -143,7 +146,7 @@ void PlayerModel::send(const Command& command)
 
 void PlayerModel::beginScrub()
 {
-    if (!canScrub() || m_scrubTime)
+    if (!canScrub() || m_scrubTime || !std::isfinite(m_track.time))
         return;
     resumeAfterScrub = m_track.playing;
     if (m_track.playing)
@@ -153,7 +156,7 @@ void PlayerModel::beginScrub()
 
 void PlayerModel::scrub(double by)
 {
-    if (!m_scrubTime)
+    if (!m_scrubTime || !std::isfinite(by))
         return;
     const double latest = std::max(m_track.duration - 0.5, 0.0);
     setScrubTime(std::min(std::max(*m_scrubTime + by, 0.0), latest));
@@ -163,11 +166,14 @@ void PlayerModel::endScrub()
 {
     if (!m_scrubTime)
         return;
-    const double t = *m_scrubTime;
-    Track track = m_track;
-    track.time = t;
-    setTrack(track);
-    onCommand(Command::seek(t));
+    // Finite steps can still add up past the largest double when the length is infinite.
+    const Command seek = Command::seek(*m_scrubTime);
+    if (seek.isFinite()) {
+        Track track = m_track;
+        track.time = seek.value;
+        setTrack(track);
+        onCommand(seek);
+    }
     if (resumeAfterScrub)
         send(Command::toggle());
     setScrubTime(std::nullopt);

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <limits>
+
+Q_DECLARE_METATYPE(Command)
 
 namespace {
 
@@ -314,6 +317,66 @@ private slots:
         t.ad = true;
         model.setTrack(t);
         model.beginScrub();
+        QVERIFY(!model.scrubTime());
+    }
+
+    // Whatever a source reports, a seek or volume leaves the model only with a finite value.
+    void finiteCommandsOnly_data()
+    {
+        QTest::addColumn<QString>("action"); // "seek" or "volume" through send, or a scrub of one step
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("value"); // the payload, or the scrub's step
+        QTest::addColumn<QList<Command>>("sent");
+        QTest::addColumn<double>("timeAfter");
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        const QList<Command> none;
+        const QList<Command> seekBack {Command::toggle(), Command::seek(10), Command::toggle()};
+        QTest::newRow("volume nan") << "volume" << 10.0 << 200.0 << nan << none << 10.0;
+        QTest::newRow("seek nan") << "seek" << 10.0 << 200.0 << nan << none << 10.0;
+        QTest::newRow("seek inf") << "seek" << 10.0 << 200.0 << inf << none << 10.0;
+        QTest::newRow("seek -inf") << "seek" << 10.0 << 200.0 << -inf << none << 10.0;
+        QTest::newRow("finite seek past the end goes as it is")
+            << "seek" << 10.0 << 200.0 << 1e9 << QList<Command> {Command::seek(1e9)} << 1e9;
+        QTest::newRow("scrub from a nan time") << "scrub" << nan << 200.0 << 5.0 << none << nan;
+        QTest::newRow("scrub from an infinite time") << "scrub" << inf << 200.0 << 5.0 << none << inf;
+        QTest::newRow("nan step") << "scrub" << 10.0 << 200.0 << nan << seekBack << 10.0;
+        QTest::newRow("infinite step") << "scrub" << 10.0 << 200.0 << inf << seekBack << 10.0;
+        QTest::newRow("finite step in an infinite length")
+            << "scrub" << 10.0 << inf << 5.0 << QList<Command> {Command::toggle(), Command::seek(15), Command::toggle()}
+            << 15.0;
+        QTest::newRow("steps past the largest double")
+            << "scrub" << 1e308 << inf << 1e308 << QList<Command> {Command::toggle(), Command::toggle()} << 1e308;
+    }
+    void finiteCommandsOnly()
+    {
+        QFETCH(QString, action);
+        QFETCH(double, time);
+        QFETCH(double, duration);
+        QFETCH(double, value);
+        QFETCH(QList<Command>, sent);
+        QFETCH(double, timeAfter);
+        PlayerModel model;
+        QList<Command> passed;
+        model.onCommand = [&](const Command& c) { passed << c; };
+        Track t;
+        t.title = "Song";
+        t.playing = true;
+        t.time = time;
+        t.duration = duration;
+        model.setTrack(t);
+        if (action == "scrub") {
+            model.beginScrub();
+            model.scrub(value);
+            model.endScrub();
+        } else {
+            model.send(action == "seek" ? Command::seek(value) : Command::volume(value));
+        }
+        QCOMPARE(passed, sent);
+        QCOMPARE(model.track().time, timeAfter); // QCOMPARE counts nan as nan
+        QCOMPARE(model.track().volume, 100.0);
+        QVERIFY(model.track().playing);
         QVERIFY(!model.scrubTime());
     }
 

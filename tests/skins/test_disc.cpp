@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -332,8 +333,11 @@ void DiscTest::volumeRoller_data()
     QTest::addColumn<double>("from");
     QTest::addColumn<double>("dy");
     QTest::addColumn<double>("last");
-    QTest::newRow("up 200 from 80") << 80.0 << -200.0 << 100.0;
-    QTest::newRow("down 50 from 5") << 5.0 << 50.0 << 0.0;
+    QTest::addColumn<int>("sent");
+    QTest::newRow("up 200 from 80") << 80.0 << -200.0 << 100.0 << 20;
+    QTest::newRow("down 50 from 5") << 5.0 << 50.0 << 0.0 << 20;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("a volume that is not a number") << nan << -200.0 << nan << 0;
 }
 
 void DiscTest::volumeRoller()
@@ -341,6 +345,7 @@ void DiscTest::volumeRoller()
     QFETCH(double, from);
     QFETCH(double, dy);
     QFETCH(double, last);
+    QFETCH(int, sent);
     Stage s;
     Track t = s.model.track();
     t.volume = from;
@@ -354,7 +359,7 @@ void DiscTest::volumeRoller()
     for (int i = 1; i <= steps; ++i)
         mouse.move(at + QPointF(0, dy * i / steps));
     mouse.release(at + QPointF(0, dy));
-    QCOMPARE(commands.entries.size(), steps);
+    QCOMPARE(commands.entries.size(), sent);
     double previous = from;
     for (const QString& entry : commands.entries) {
         const double v = entry.mid(7).toDouble();

@@ -1,4 +1,5 @@
 #include "main/startupenv.h"
+#include "shared/lang.h"
 #include "testmain.h"
 
 #include <QLoggingCategory>
@@ -53,9 +54,9 @@ private slots:
         QFETCH(bool, said);
         const auto s = StartupEnvironment::decide(envOf(env), {}, root, runtime);
         QCOMPARE(valueSet(s, "QTWEBENGINE_DISABLE_SANDBOX"), sandboxOff);
-        QCOMPARE(s.notes.size(), said ? 1 : 0);
-        if (said)
-            QVERIFY(s.notes.first().contains(QLatin1String("sandbox")));
+        const QString note = L("запуск от root: песочница веб-движка отключена",
+                               "running as root: the web engine's sandbox is off");
+        QCOMPARE(s.notes, said ? QStringList {note} : QStringList {});
     }
 
     void display_data()

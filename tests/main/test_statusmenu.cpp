@@ -10,11 +10,6 @@
 
 namespace {
 
-QString tr2(const char* ru, const char* en)
-{
-    return Lang::isRussian() ? QString::fromUtf8(ru) : QString::fromUtf8(en);
-}
-
 QList<QAction*> items(const QMenu& menu)
 {
     QList<QAction*> list;
@@ -68,7 +63,7 @@ private slots:
         QMenu menu;
         StatusMenu::rebuild(menu, StatusMenuState {});
         QCOMPARE(items(menu).first()->objectName(), QStringLiteral("toggleDrawer"));
-        QCOMPARE(items(menu).first()->text(), tr2("Показать плеер", "Show Player"));
+        QCOMPARE(items(menu).first()->text(), L("Показать плеер", "Show Player"));
         QVERIFY(!named(menu, StatusMenu::togglePlay));
         QVERIFY(!named(menu, StatusMenu::nextTrack));
     }
@@ -79,8 +74,8 @@ private slots:
         QTest::addColumn<QString>("artist");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("toggle");
-        QTest::newRow("paused, no artist") << false << "" << "❙❙  Song" << tr2("Играть", "Play");
-        QTest::newRow("playing with artist") << true << "Band" << "▶  Song — Band" << tr2("Пауза", "Pause");
+        QTest::newRow("paused, no artist") << false << "" << "❙❙  Song" << L("Играть", "Play");
+        QTest::newRow("playing with artist") << true << "Band" << "▶  Song — Band" << L("Пауза", "Pause");
     }
     void nowPlayingLine()
     {
@@ -114,11 +109,11 @@ private slots:
     {
         QMenu menu;
         StatusMenu::rebuild(menu, StatusMenuState {});
-        QMenu* sources = submenuAt(menu, tr2("Источник: ", "Source: "));
+        QMenu* sources = submenuAt(menu, L("Источник: ", "Source: "));
         QVERIFY(sources);
         const auto list = items(*sources);
         QCOMPARE(list.size(), 4);
-        QCOMPARE(list[2]->text(), tr2("Apple Music — нет приложения", "Apple Music — app not installed"));
+        QCOMPARE(list[2]->text(), L("Apple Music — нет приложения", "Apple Music — app not installed"));
         QVERIFY(list[2]->isEnabled());
         QCOMPARE(list[2]->data().toString(), QStringLiteral("apple"));
         QCOMPARE(checkedTitles(*sources), QStringList {"YouTube Music"});
@@ -130,11 +125,11 @@ private slots:
         StatusMenuState s;
         StatusMenu::rebuild(menu, s);
         QCOMPARE(named(menu, StatusMenu::openLibrary)->text(),
-                 tr2("Открыть сайт YouTube Music…", "Open YouTube Music Website…"));
+                 L("Открыть сайт YouTube Music…", "Open YouTube Music Website…"));
         s.source = SourceKind::apple;
         s.webSource = false;
         StatusMenu::rebuild(menu, s);
-        QCOMPARE(named(menu, StatusMenu::openLibrary)->text(), tr2("Открыть Apple Music…", "Open Apple Music…"));
+        QCOMPARE(named(menu, StatusMenu::openLibrary)->text(), L("Открыть Apple Music…", "Open Apple Music…"));
         QVERIFY(!named(menu, StatusMenu::reloadPage)); // no reload item for the Music app
     }
 
@@ -145,7 +140,7 @@ private slots:
         s.skin = Skin::disc;
         s.finishIndex = 7;
         StatusMenu::rebuild(menu, s);
-        QMenu* skins = submenuAt(menu, tr2("Вид плеера", "Player Style"));
+        QMenu* skins = submenuAt(menu, L("Вид плеера", "Player Style"));
         QVERIFY(skins);
         QCOMPARE(checkedTitles(*skins), QStringList {Skin(Skin::disc).name()});
         QMenu* disc = submenuAt(*skins, Skin(Skin::disc).name());
@@ -161,9 +156,9 @@ private slots:
     {
         QTest::addColumn<double>("scale");
         QTest::addColumn<QStringList>("marked");
-        QTest::newRow("1.04 is Regular") << 1.04 << QStringList {tr2("Обычный", "Regular")};
+        QTest::newRow("1.04 is Regular") << 1.04 << QStringList {L("Обычный", "Regular")};
         QTest::newRow("1.06 is nothing") << 1.06 << QStringList {};
-        QTest::newRow("1.4") << 1.4 << QStringList {tr2("Очень большой", "Extra Large")};
+        QTest::newRow("1.4") << 1.4 << QStringList {L("Очень большой", "Extra Large")};
     }
     void sizeMarks()
     {
@@ -173,7 +168,7 @@ private slots:
         StatusMenuState s;
         s.scale = scale;
         StatusMenu::rebuild(menu, s);
-        QMenu* sizes = submenuAt(menu, tr2("Размер", "Size"));
+        QMenu* sizes = submenuAt(menu, L("Размер", "Size"));
         QCOMPARE(checkedTitles(*sizes), marked);
         QVERIFY(!items(*sizes).last()->isEnabled()); // the corner hint
     }
@@ -205,18 +200,18 @@ private slots:
         QMenu menu;
         StatusMenu::rebuild(menu, s);
 
-        QMenu* edges = submenuAt(menu, tr2("Край экрана", "Screen Edge"));
+        QMenu* edges = submenuAt(menu, L("Край экрана", "Screen Edge"));
         QVERIFY(edges);
         const auto sides = items(*edges);
         QCOMPARE(sides.size(), 2);
         QCOMPARE(sides[0]->data().toString(), QStringLiteral("right"));
         QCOMPARE(sides[1]->data().toString(), QStringLiteral("left"));
-        QCOMPARE(checkedTitles(*edges), QStringList {left ? tr2("Слева", "Left") : tr2("Справа", "Right")});
+        QCOMPARE(checkedTitles(*edges), QStringList {left ? L("Слева", "Left") : L("Справа", "Right")});
 
         const std::tuple<const char*, QString, bool> toggles[] = {
-            {StatusMenu::toggleSounds, tr2("Звуки плеера", "Player Sounds"), sounds},
-            {StatusMenu::toggleAutoHide, tr2("Прятать при щелчке мимо", "Hide When Clicking Outside"), autoHide},
-            {StatusMenu::toggleLogin, tr2("Запускать при входе", "Launch at Login"), login},
+            {StatusMenu::toggleSounds, L("Звуки плеера", "Player Sounds"), sounds},
+            {StatusMenu::toggleAutoHide, L("Прятать при щелчке мимо", "Hide When Clicking Outside"), autoHide},
+            {StatusMenu::toggleLogin, L("Запускать при входе", "Launch at Login"), login},
         };
         for (const auto& [action, title, on] : toggles) {
             QAction* a = named(menu, action);

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "player/artwork.h"
 #include "player/playermodel.h"
+#include "shared/lang.h"
 #include "fakenetwork.h"
 #include "testimages.h"
 #include "testmain.h"
@@ -199,14 +200,18 @@ private slots:
         QTest::addColumn<QString>("line2");
         QTest::addColumn<bool>("needLogin");
         QTest::newRow("notice wins over loading") << false << true << "" << "" << -1 << "Blocked" << "Region" << false;
-        QTest::newRow("loading") << false << false << "Song" << "A" << -1 << "Loading YouTube Music…" << "One moment" << false;
+        QTest::newRow("loading") << false << false << "Song" << "A" << -1
+                                 << L("Загружаю YouTube Music…", "Loading YouTube Music…") << L("Секунду", "One moment")
+                                 << false;
         QTest::newRow("signed out") << true << false << "" << "" << 0
-                                    << "Sign in to YouTube Music" << "Just once — you’ll stay signed in" << true;
+                                    << L("Войдите в YouTube Music", "Sign in to YouTube Music")
+                                    << L("Один раз — дальше вход сохранится", "Just once — you’ll stay signed in") << true;
         QTest::newRow("signed out but playing") << true << false << "Song" << "A" << 0 << "Song" << "A" << false;
         QTest::newRow("artist") << true << false << "Song" << "A" << 1 << "Song" << "A" << false;
         QTest::newRow("album when no artist") << true << false << "Song" << "" << 1 << "Song" << "Album" << false;
-        QTest::newRow("nothing, sign-in unknown") << true << false << "" << "" << -1
-                                                  << "Nothing is playing" << "▶ — play your Liked Music" << false;
+        QTest::newRow("nothing, sign-in unknown")
+            << true << false << "" << "" << -1 << L("Сейчас ничего не играет", "Nothing is playing")
+            << L("▶ — включу ваши «Понравившиеся»", "▶ — play your Liked Music") << false;
     }
     void display()
     {
@@ -238,7 +243,7 @@ private slots:
         PlayerModel model;
         model.setSource(SourceKind::spotify);
         model.setPageReady(true);
-        QCOMPARE(model.display().subtitle, QStringLiteral("▶ — pick some music"));
+        QCOMPARE(model.display().subtitle, L("▶ — выбрать музыку", "▶ — pick some music"));
     }
 
     void sendChangesLocalStateThenPassesOn()

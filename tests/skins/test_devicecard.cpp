@@ -78,7 +78,7 @@ void DeviceCardTest::menuMarks()
     // Order: the source submenu, a divider, then the skins; finish submenu titles carry no mark.
     const QList<QAction*> items = menu.actions();
     QCOMPARE(items.size(), 6);
-    QCOMPARE(items[0]->text(), QStringLiteral("Source: YouTube Music"));
+    QCOMPARE(items[0]->text(), L("Источник: YouTube Music", "Source: YouTube Music"));
     QVERIFY(items[1]->isSeparator());
     for (int i = 0; i < 4; ++i) {
         const Skin s = Skin::allCases()[i];

@@ -184,10 +184,11 @@ QRectF PianoKey::boundingRect() const
     return QRectF(QPointF(0, 0), size()).adjusted(0, 0, 0, KeyStyle::sink);
 }
 
+// The key is hit where it is drawn: a sinking key takes its hit area down with it.
 QPainterPath PianoKey::shape() const
 {
     QPainterPath p;
-    p.addRect(QRectF(QPointF(0, 0), size()));
+    p.addRect(QRectF(QPointF(0, m_style.offset()), size()));
     return p;
 }
 

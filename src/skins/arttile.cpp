@@ -96,11 +96,17 @@ void ArtTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 
 void ArtTile::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    m_press.press(event->pos());
     event->accept();
+}
+
+void ArtTile::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_press.move(event->pos());
 }
 
 void ArtTile::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (shape().contains(event->pos()))
+    if (m_press.release(event->pos()) == DragTracker::End::click && shape().contains(event->pos()))
         onTap();
 }

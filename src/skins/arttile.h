@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/layercache.h"
+#include "skins/dragtracker.h"
 
 #include <QGraphicsObject>
 #include <functional>
@@ -8,7 +9,8 @@
 class PlayerModel;
 
 // The rounded cover tile of the skins' screens and labels: the cover, or the tint with a note (a
-// sign-in badge while sign-in is needed), with a soft shadow. A click runs onTap.
+// sign-in badge while sign-in is needed), with a soft shadow. A click runs onTap; a press that
+// moved as far as a drag starts is no click.
 class ArtTile final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -27,6 +29,7 @@ public:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
@@ -38,4 +41,5 @@ private:
     double m_radius;
     LayerCache m_layer{LayerCache::Copy::plain};
     LayerCache::Key m_shown = 0;
+    DragTracker m_press{DragTracker::clickSlop};
 };

@@ -67,7 +67,7 @@ class Cassette final : public QGraphicsObject {
 public:
     static constexpr double width = 252;
     static constexpr double height = 162;
-    static constexpr double minimumDrag = 3;
+    static constexpr double minimumDrag = DragTracker::clickSlop;
 
     Cassette(PlayerModel& model, SpinState& spin, QGraphicsItem* parent = nullptr);
     ~Cassette() override;

@@ -18,6 +18,17 @@ namespace {
 std::optional<Motion> pending;
 } // namespace
 
+// The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
+// it stops the fade where it is.
+struct DeviceCard::Transition {
+    Transition(const Motion& motion, std::function<void(double)> show)
+        : progress(&clock, 0, motion, std::move(show))
+    {
+    }
+    QObject clock;
+    AnimatedValue progress;
+};
+
 DeviceCard::DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent)
     : CardItem(parent)
     , m_model(model)
@@ -81,9 +92,9 @@ void DeviceCard::setRunning(bool running)
 void DeviceCard::setOverClear(bool overClear)
 {
     m_overClear = overClear;
-    for (CardItem* view : {m_view, m_leaving})
-        if (view)
-            view->setOverClear(overClear);
+    m_view->setOverClear(overClear);
+    for (const Leaving& leaving : std::as_const(m_leaving))
+        leaving.view->setOverClear(overClear);
 }
 
 void DeviceCard::skinChanged()
@@ -93,20 +104,26 @@ void DeviceCard::skinChanged()
     prepareGeometryChange();
     const QSizeF old = size();
     m_skin = m_model.skin();
-    dropLeaving();
-    m_leaving = m_view;
-    m_leaving->setRunning(false);
-    m_leaving->setEnabled(false);
+    CardItem* outgoing = m_view;
     m_view = makeView(m_skin);
-    // The old view stays centred on the new frame while it fades.
-    m_leaving->setPos((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
     if (!pending) {
+        m_transition.reset();
+        delete outgoing;
         dropLeaving();
         return;
     }
-    m_transition = std::make_unique<AnimatedValue>(this, 0, *pending, [this](double p) { showTransition(p); });
+    outgoing->setRunning(false);
+    outgoing->setEnabled(false);
+    m_leaving.append({outgoing, 0});
+    // The old views stay centred on the new frame and fade from where the last change left them.
+    const QPointF shift((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
+    for (Leaving& leaving : m_leaving) {
+        leaving.view->moveBy(shift.x(), shift.y());
+        leaving.from = leaving.view->opacity();
+    }
+    m_transition = std::make_unique<Transition>(*pending, [this](double p) { showTransition(p); });
     showTransition(0);
-    m_transition->set(1);
+    m_transition->progress.set(1);
 }
 
 void DeviceCard::showTransition(double progress)
@@ -114,16 +131,25 @@ void DeviceCard::showTransition(double progress)
     const double p = std::clamp(progress, 0.0, 1.0);
     m_view->setOpacity(p);
     m_view->setScale(enterScale + (1 - enterScale) * progress);
-    if (m_leaving)
-        m_leaving->setOpacity(1 - p);
-    if (progress >= 1 && m_transition && !m_transition->animating())
+    for (const Leaving& leaving : std::as_const(m_leaving))
+        leaving.view->setOpacity(leaving.from * (1 - p));
+    if (progress >= 1 && m_transition && !m_transition->progress.animating())
         dropLeaving();
 }
 
 void DeviceCard::dropLeaving()
 {
-    delete m_leaving;
-    m_leaving = nullptr;
+    for (const Leaving& leaving : std::as_const(m_leaving))
+        delete leaving.view;
+    m_leaving.clear();
+}
+
+QList<CardItem*> DeviceCard::leaving() const
+{
+    QList<CardItem*> views;
+    for (const Leaving& leaving : m_leaving)
+        views.append(leaving.view);
+    return views;
 }
 
 QRectF DeviceCard::boundingRect() const

@@ -3,16 +3,17 @@
 #include "drawer/card/carditem.h"
 #include "player/skin.h"
 
+#include <QList>
 #include <functional>
 #include <memory>
 
-class AnimatedValue;
 class PlayerModel;
 struct Motion;
 
 // The card host: shows the view of the chosen skin at its base size, makes a fresh view for every
 // skin change, and carries the skin menu on a secondary click. A change made through animated()
-// fades the old view out while the new one fades in growing from 0.9; any other change swaps at once.
+// fades the old view out, from the opacity it has, while the new one fades in growing from 0.9; any
+// other change swaps at once and ends a running fade.
 class DeviceCard final : public CardItem {
     Q_OBJECT
 public:
@@ -29,9 +30,9 @@ public:
     void setRunning(bool running) override;
     void setOverClear(bool overClear) override;
     bool running() const { return m_running; }
-    // The view of the current skin, and the one still fading out after a change (or null).
+    // The view of the current skin, and those still fading out after changes, oldest first.
     CardItem* view() const { return m_view; }
-    CardItem* leaving() const { return m_leaving; }
+    QList<CardItem*> leaving() const;
     QSizeF size() const;
 
     QRectF boundingRect() const override;
@@ -42,6 +43,12 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 private:
+    struct Leaving {
+        CardItem* view;
+        double from; // its opacity when the running fade began
+    };
+    struct Transition;
+
     CardItem* makeView(Skin skin);
     void skinChanged();
     void showTransition(double progress);
@@ -52,6 +59,6 @@ private:
     bool m_overClear = false;
     Skin m_skin;
     CardItem* m_view = nullptr;
-    CardItem* m_leaving = nullptr;
-    std::unique_ptr<AnimatedValue> m_transition;
+    QList<Leaving> m_leaving;
+    std::unique_ptr<Transition> m_transition;
 };

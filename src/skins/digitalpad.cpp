@@ -98,7 +98,7 @@ protected:
 
 private:
     DigitalPad& m_pad;
-    DragTracker m_drag{3};
+    DragTracker m_drag{DragTracker::clickSlop};
 };
 
 // An arrow on the wheel: a symbol with the press style that clicks softly before it acts.

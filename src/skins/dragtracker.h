@@ -8,6 +8,9 @@
 // drag ends as a click.
 class DragTracker {
 public:
+    // Where the skins' drags start, so how far a press may move and still end as a click.
+    static constexpr double clickSlop = 3;
+
     explicit DragTracker(double minimumDistance) : m_minimum(minimumDistance) {}
 
     enum class End { none, drag, click };

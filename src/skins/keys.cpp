@@ -184,10 +184,11 @@ QRectF PianoKey::boundingRect() const
     return QRectF(QPointF(0, 0), size()).adjusted(0, 0, 0, KeyStyle::sink);
 }
 
+// The key is hit where it is drawn: a sinking key takes its hit area down with it.
 QPainterPath PianoKey::shape() const
 {
     QPainterPath p;
-    p.addRect(QRectF(QPointF(0, 0), size()));
+    p.addRect(QRectF(QPointF(0, m_style.offset()), size()));
     return p;
 }
 
@@ -313,16 +314,24 @@ void WellKey::drawKey(QPainter& painter) const
         MachinedCut{SkinShape::circle()}.paint(painter, QRectF(0, 0, side(), side()));
 
     const QRectF box = cap();
-    const double size = m_size;
-    const QColor hi = opaque(m_f.hi);
-    const QColor lo = opaque(m_f.lo);
-    const SoftShadow::Drop drop = m_well ? SoftShadow::Drop{black(0.45), 1.2, QPointF(0, 1.2)}
-                                         : SoftShadow::Drop{black(0.55), 3, QPointF(0, 2)};
     painter.save();
     const double s = m_press.scale();
     painter.translate(box.center() + QPointF(0, m_press.drop()));
     painter.scale(s, s);
     painter.translate(-box.center());
+    brightnessLayer(painter, boundingRect(), m_press.brightness(), [&](QPainter& p) { drawCap(p); });
+    painter.restore();
+}
+
+// The cap with its shadow and label: what the press scales, lowers and darkens.
+void WellKey::drawCap(QPainter& painter) const
+{
+    const QRectF box = cap();
+    const double size = m_size;
+    const QColor hi = opaque(m_f.hi);
+    const QColor lo = opaque(m_f.lo);
+    const SoftShadow::Drop drop = m_well ? SoftShadow::Drop{black(0.45), 1.2, QPointF(0, 1.2)}
+                                         : SoftShadow::Drop{black(0.55), 3, QPointF(0, 2)};
     SoftShadow::picture(painter, QStringLiteral("well %1 %2").arg(cacheKey(m_f)).arg(size), box.adjusted(-1, -1, 1, 1),
                         {drop},
                         [box, size, hi, lo](QPainter& p) {
@@ -341,7 +350,7 @@ void WellKey::drawKey(QPainter& painter) const
                             SkinShape::circle().strokeInside(p, box, 1,
                                                              vertical(box, even({white(0.85), white(0.1), black(0.35)})));
                         },
-                        s);
+                        m_press.scale());
     if (m_label) {
         if (lightInk(m_f.ink)) {
             m_label(painter, box.translated(0, -0.7), black(0.45));
@@ -353,10 +362,4 @@ void WellKey::drawKey(QPainter& painter) const
             m_label(painter, box, ink);
         }
     }
-    if (m_press.darken() > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(black(m_press.darken()));
-        painter.drawEllipse(box);
-    }
-    painter.restore();
 }

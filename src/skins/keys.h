@@ -92,7 +92,7 @@ private:
     KeyStyle m_style;
 };
 
-// A well key's press: scale 0.94, 0.08 darker and 0.8 points lower while pressed, on a spring.
+// A well key's press: scale 0.94, brightness 0.08 lower and 0.8 points lower while pressed, on a spring.
 class WellPress {
 public:
     explicit WellPress(QGraphicsObject* item);
@@ -100,7 +100,7 @@ public:
     // 0 released … 1 pressed.
     double amount() const { return m_amount.value(); }
     double scale() const { return 1 - 0.06 * amount(); }
-    double darken() const { return 0.08 * amount(); }
+    double brightness() const { return -0.08 * amount(); }
     double drop() const { return 0.8 * amount(); }
 
 private:
@@ -135,6 +135,7 @@ protected:
 private:
     QRectF cap() const;
     void drawKey(QPainter& painter) const;
+    void drawCap(QPainter& painter) const;
 
     Finish m_f;
     double m_size;

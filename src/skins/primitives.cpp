@@ -118,42 +118,74 @@ QString cacheKey(const Finish& f)
         .arg(int(f.material));
 }
 
+namespace {
+// What draw paints over frame, on a clear layer at scale device pixels per point.
+QImage drawnLayer(const QRectF& frame, double scale, QPainter::RenderHints hints,
+                  const std::function<void(QPainter&)>& draw)
+{
+    QImage layer(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHints(hints);
+    p.scale(scale, scale);
+    p.translate(-frame.topLeft());
+    draw(p);
+    return layer;
+}
+
+void layDown(QPainter& painter, const QRectF& frame, double scale, const QImage& layer, double opacity)
+{
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(QRectF(frame.topLeft(), QSizeF(layer.size()) / scale), layer);
+    painter.restore();
+}
+
+// On premultiplied pixels a component moves by shift times the pixel's alpha and stays within it.
+void shiftComponents(QImage& image, double shift)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            const int d = int(std::lround(shift * a));
+            const auto moved = [a, d](int c) { return std::clamp(c + d, 0, a); };
+            line[x] = qRgba(moved(qRed(line[x])), moved(qGreen(line[x])), moved(qBlue(line[x])), a);
+        }
+    }
+}
+} // namespace
+
 void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mask, double opacity,
                  const std::function<void(QPainter&)>& draw)
 {
     if (frame.isEmpty())
         return;
     const double scale = SoftShadow::deviceScale(painter);
-    const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
-    const auto start = [&](QImage& image) {
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-    };
-    QImage layer;
-    start(layer);
-    QPainter p(&layer);
-    p.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
-    p.scale(scale, scale);
-    p.translate(-frame.topLeft());
-    draw(p);
+    QImage layer = drawnLayer(frame, scale, painter.renderHints() | QPainter::Antialiasing, draw);
     // A fill only touches what it covers, so the mask is a whole picture of its own.
-    QImage keep;
-    start(keep);
-    {
-        QPainter m(&keep);
-        m.setRenderHint(QPainter::Antialiasing);
-        m.scale(scale, scale);
-        m.translate(-frame.topLeft());
-        m.fillPath(mask, Qt::black);
-    }
-    p.resetTransform();
+    const QImage keep = drawnLayer(frame, scale, QPainter::Antialiasing,
+                                   [&mask](QPainter& m) { m.fillPath(mask, Qt::black); });
+    QPainter p(&layer);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, keep);
     p.end();
-    painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.drawImage(QRectF(frame.topLeft(), QSizeF(pixels) / scale), layer);
-    painter.restore();
+    layDown(painter, frame, scale, layer, opacity);
+}
+
+void brightnessLayer(QPainter& painter, const QRectF& frame, double shift, const std::function<void(QPainter&)>& draw)
+{
+    if (shift == 0) {
+        draw(painter);
+        return;
+    }
+    if (frame.isEmpty())
+        return;
+    const double scale = SoftShadow::deviceScale(painter);
+    QImage layer = drawnLayer(frame, scale, painter.renderHints() | QPainter::Antialiasing, draw);
+    shiftComponents(layer, shift);
+    layDown(painter, frame, scale, layer, 1);
 }
 
 void dropSkinCaches()

@@ -22,6 +22,10 @@ QString cacheKey(const Finish& f);
 void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mask, double opacity,
                  const std::function<void(QPainter&)>& draw);
 
+// Draws into a layer of its own over frame and lays it down with shift added to each colour
+// component, clamped, as a brightness change does. A shift of 0 draws straight onto painter.
+void brightnessLayer(QPainter& painter, const QRectF& frame, double shift, const std::function<void(QPainter&)>& draw);
+
 // Forgets every cached body and shadow picture (the next paint draws afresh).
 void dropSkinCaches();
 

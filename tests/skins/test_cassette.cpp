@@ -182,21 +182,28 @@ void CassetteTest::transportKeys_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("playing");
+    QTest::addColumn<double>("y"); // where the click lands, from the top of the key at rest
+    QTest::addColumn<bool>("clunk"); // the click hits the key
     QTest::addColumn<QStringList>("sent");
-    QTest::newRow("STOP playing") << "stop" << true << QStringList {"toggle"};
-    QTest::newRow("STOP paused") << "stop" << false << QStringList {};
-    QTest::newRow("PLAY playing") << "play" << true << QStringList {};
-    QTest::newRow("PLAY paused") << "play" << false << QStringList {"toggle"};
-    QTest::newRow("REW playing") << "rew" << true << QStringList {"previous"};
-    QTest::newRow("REW paused") << "rew" << false << QStringList {"previous"};
-    QTest::newRow("FF playing") << "ff" << true << QStringList {"next"};
-    QTest::newRow("FF paused") << "ff" << false << QStringList {"next"};
+    // The upper part of a key stands out above the body; a latched key is drawn 11 points lower.
+    QTest::newRow("STOP playing") << "stop" << true << 8.0 << true << QStringList {"toggle"};
+    QTest::newRow("STOP paused") << "stop" << false << 8.0 << true << QStringList {};
+    QTest::newRow("PLAY playing") << "play" << true << 19.0 << true << QStringList {};
+    QTest::newRow("PLAY paused") << "play" << false << 8.0 << true << QStringList {"toggle"};
+    QTest::newRow("REW playing") << "rew" << true << 8.0 << true << QStringList {"previous"};
+    QTest::newRow("REW paused") << "rew" << false << 8.0 << true << QStringList {"previous"};
+    QTest::newRow("FF playing") << "ff" << true << 8.0 << true << QStringList {"next"};
+    QTest::newRow("FF paused") << "ff" << false << 8.0 << true << QStringList {"next"};
+    // Where a latched key rests no more, it takes no click.
+    QTest::newRow("PLAY playing above its sunk top") << "play" << true << 5.0 << false << QStringList {};
 }
 
 void CassetteTest::transportKeys()
 {
     QFETCH(QString, key);
     QFETCH(bool, playing);
+    QFETCH(double, y);
+    QFETCH(bool, clunk);
     QFETCH(QStringList, sent);
     Stage s(true, playing ? QStringLiteral("playing") : QStringLiteral("paused"));
     QCOMPARE(s.deck->playKey().style().latched(), playing);
@@ -208,10 +215,9 @@ void CassetteTest::transportKeys()
                   : key == QLatin1String("play") ? s.deck->playKey()
                   : key == QLatin1String("rew")  ? s.deck->rewindKey()
                                                  : s.deck->forwardKey();
-    // The upper part of the key stands out above the body.
-    mouse.click(k.mapToScene(QPointF(k.boundingRect().center().x(), 8)));
+    mouse.click(k.mapToScene(QPointF(k.boundingRect().center().x(), y)));
     QCOMPARE(commands.entries, sent);
-    QCOMPARE(log, QStringList {"clunk"});
+    QCOMPARE(log, clunk ? QStringList {"clunk"} : QStringList {});
     // The play key's latch follows the model at once.
     QCOMPARE(s.deck->playKey().style().latched(), s.model.track().playing);
 }

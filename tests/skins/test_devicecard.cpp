@@ -2,6 +2,7 @@
 
 #include "cardstage.h"
 #include "drawer/controls/animatedvalue.h"
+#include "platform/framedriver.h"
 #include "shared/lang.h"
 #include "platform/settings.h"
 #include "player/playermodel.h"
@@ -36,6 +37,34 @@ QImage renderWithShadow(QGraphicsScene& scene, const QSizeF& card, const QColor&
     scene.render(&p, QRectF(QPointF(0, 0), image.size()), area);
     return image;
 }
+
+// Picks a finish of a skin from the card's menu, opened afresh as the user opens it.
+void pick(PlayerModel& model, const QString& skin, const QString& finish)
+{
+    QMenu menu;
+    SkinMenu::fill(menu, model);
+    find(*find(menu, skin)->menu(), finish)->trigger();
+}
+
+// Every opacity the watched views take, each view's values in order.
+struct OpacityLog {
+    QHash<const CardItem*, QList<double>> values;
+    void watch(CardItem* view)
+    {
+        values[view] = {view->opacity()};
+        QObject::connect(view, &QGraphicsObject::opacityChanged, view,
+                         [this, view] { values[view].append(view->opacity()); });
+    }
+    // The largest change of one view's opacity from one value to the next.
+    double largestStep() const
+    {
+        double largest = 0;
+        for (const QList<double>& seen : values)
+            for (qsizetype i = 1; i < seen.size(); ++i)
+                largest = std::max(largest, std::abs(seen[i] - seen[i - 1]));
+        return largest;
+    }
+};
 
 QStringList marked(QMenu& menu)
 {
@@ -132,7 +161,7 @@ void DeviceCardTest::menuPickCrossFades()
 
     // A fresh view comes in from nothing at 0.9 while the old one is still fully there.
     QVERIFY(card->view() != before);
-    QCOMPARE(card->leaving(), before);
+    QCOMPARE(card->leaving(), QList<CardItem*> {before});
     QCOMPARE(card->view()->opacity(), 0.0);
     QCOMPARE(card->view()->scale(), DeviceCard::enterScale);
     QCOMPARE(before->opacity(), 1.0);
@@ -142,10 +171,10 @@ void DeviceCardTest::menuPickCrossFades()
     // Halfway: both partly visible, the new one growing, together about whole.
     QVERIFY(QTest::qWaitFor([&] { return card->view()->opacity() >= 0.4; }, 2000));
     QVERIFY(card->view()->scale() > DeviceCard::enterScale && card->view()->scale() < 1.05);
-    QVERIFY(card->leaving() && card->leaving()->opacity() <= 0.6);
+    QVERIFY(!card->leaving().isEmpty() && card->leaving().first()->opacity() <= 0.6);
 
     QPointer<CardItem> old(before);
-    QVERIFY(QTest::qWaitFor([&] { return !card->leaving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
     QVERIFY(old.isNull()); // the old view and its timers are gone
     QCOMPARE(card->view()->opacity(), 1.0);
     QCOMPARE(card->view()->scale(), 1.0);
@@ -161,7 +190,7 @@ void DeviceCardTest::otherChangesSwapAtOnce()
     // The status menu sets the skin without an animation.
     model.setSkin(Skin::cassette, 1);
     QVERIFY(first.isNull());
-    QVERIFY(!card.leaving());
+    QVERIFY(card.leaving().isEmpty());
     QCOMPARE(card.view()->opacity(), 1.0);
     QCOMPARE(card.view()->scale(), 1.0);
 
@@ -171,12 +200,79 @@ void DeviceCardTest::otherChangesSwapAtOnce()
     QCOMPARE(card.view(), view);
     DeviceCard::animated(Motion::spring(0.45, 0.75), [&] { model.setSkin(Skin::cassette, 2); });
     QCOMPARE(card.view(), view);
-    QVERIFY(!card.leaving());
+    QVERIFY(card.leaving().isEmpty());
 
     // Back and forth makes a fresh view each time.
     model.setSkin(Skin::glass, 0);
     QVERIFY(card.view() != view);
     QCOMPARE(card.size(), Skin(DeviceCard::shownSkin(Skin::glass)).baseSize());
+}
+
+// A second pick while the first still fades: every view fades on from the opacity it has.
+void DeviceCardTest::repickMidFadeFadesOnFromThere()
+{
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, true);
+    scene.addItem(card);
+    QPointer<CardItem> first(card->view());
+    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
+    QPointer<CardItem> second(card->view());
+    QVERIFY(QTest::qWaitFor([&] { return second->opacity() >= 0.3; }, 2000));
+    OpacityLog log;
+    log.watch(first);
+    log.watch(second);
+    const double firstAt = first->opacity();
+    const double secondAt = second->opacity();
+
+    pick(model, QStringLiteral("disc"), QStringLiteral("1"));
+    CardItem* third = card->view();
+    QCOMPARE(second->opacity(), secondAt);
+    QVERIFY(first);
+    QCOMPARE(first->opacity(), firstAt);
+    const QList<CardItem*> faded = card->leaving();
+    QCOMPARE(faded, (QList<CardItem*> {first, second}));
+    QCOMPARE(third->opacity(), 0.0);
+    log.watch(third);
+
+    // One spring frame moves an opacity by 0.21 at most, a stalled one included.
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
+    QVERIFY2(log.largestStep() < 0.3, qPrintable(QString::number(log.largestStep())));
+    QVERIFY(first.isNull() && second.isNull());
+    // Both old views went out at nothing, each having faded frame by frame.
+    for (const CardItem* gone : faded) {
+        QVERIFY(log.values[gone].size() > 3);
+        QCOMPARE(log.values[gone].last(), 0.0);
+    }
+    QCOMPARE(third->opacity(), 1.0);
+    QCOMPARE(third->scale(), 1.0);
+}
+
+// A change from elsewhere while a pick still fades swaps at once and ends the fade for good.
+void DeviceCardTest::plainChangeMidFadeEndsIt()
+{
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, false);
+    scene.addItem(card);
+    QPointer<CardItem> first(card->view());
+    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
+    QPointer<CardItem> second(card->view());
+    QVERIFY(QTest::qWaitFor([&] { return second->opacity() >= 0.3; }, 2000));
+
+    model.setSkin(Skin::cassette, 1);
+    QVERIFY(first.isNull() && second.isNull());
+    QVERIFY(card->leaving().isEmpty());
+    CardItem* third = card->view();
+    QCOMPARE(third->opacity(), 1.0);
+    QCOMPARE(third->scale(), 1.0);
+    OpacityLog log;
+    log.watch(third);
+    QVERIFY(QTest::qWaitFor([] { return FrameDriver::shared().idle(); }, 3000));
+    QCOMPARE(log.values[third], QList<double> {1.0});
+    QCOMPARE(third->scale(), 1.0);
 }
 
 void DeviceCardTest::rendersTheGlassCard()
@@ -226,7 +322,7 @@ void DeviceCardTest::overClearLooksTheSame()
     if (crossFading) {
         DeviceCard::animated(Motion::spring(0.45, 0.75), [&] { model.setSkin(*Skin::fromRaw(to), 0); });
         QVERIFY(QTest::qWaitFor([&] { return card->view()->opacity() >= 0.4; }, 2000));
-        QVERIFY(card->leaving() && card->leaving()->opacity() > 0);
+        QVERIFY(!card->leaving().isEmpty() && card->leaving().first()->opacity() > 0);
     } else {
         model.setSkin(*Skin::fromRaw(to), 0);
     }

@@ -10,6 +10,8 @@ private slots:
     void menuActsThroughTheModel();
     void menuPickCrossFades();
     void otherChangesSwapAtOnce();
+    void repickMidFadeFadesOnFromThere();
+    void plainChangeMidFadeEndsIt();
     void rendersTheGlassCard();
     void overClearLooksTheSame_data();
     void overClearLooksTheSame();

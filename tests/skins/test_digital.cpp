@@ -152,27 +152,33 @@ void DigitalTest::padKeys_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<double>("volume");
-    QTest::addColumn<QString>("did");
-    QTest::newRow("up at 95 stops at 100") << "up" << 95.0 << "volume 100";
-    QTest::newRow("up at 37") << "up" << 37.0 << "volume 47";
-    QTest::newRow("down at 5 stops at 0") << "down" << 5.0 << "volume 0";
-    QTest::newRow("left") << "left" << 70.0 << "previous";
-    QTest::newRow("right") << "right" << 70.0 << "next";
-    QTest::newRow("centre") << "centre" << 70.0 << "toggle";
-    QTest::newRow("menu") << "menu" << 70.0 << "list";
-    QTest::newRow("like") << "like" << 70.0 << "like";
+    QTest::addColumn<QStringList>("heard"); // what a click logs: the key's sound first, then what it did
+    const QString tick = QStringLiteral("soft tick");
+    QTest::newRow("up at 95 stops at 100") << "up" << 95.0 << QStringList {tick, "volume 100"};
+    QTest::newRow("up at 37") << "up" << 37.0 << QStringList {tick, "volume 47"};
+    QTest::newRow("down at 5 stops at 0") << "down" << 5.0 << QStringList {tick, "volume 0"};
+    QTest::newRow("left") << "left" << 70.0 << QStringList {tick, "previous"};
+    QTest::newRow("right") << "right" << 70.0 << QStringList {tick, "next"};
+    QTest::newRow("centre") << "centre" << 70.0 << QStringList {tick, "toggle"};
+    QTest::newRow("menu") << "menu" << 70.0 << QStringList {tick, "list"};
+    QTest::newRow("like") << "like" << 70.0 << QStringList {tick, "like"};
+    // The cover is big enough to let go on it after a drag: that is no tap.
+    QTest::newRow("cover") << "cover" << 70.0 << QStringList {"list"};
 }
 
 void DigitalTest::padKeys()
 {
     QFETCH(QString, key);
     QFETCH(double, volume);
-    QFETCH(QString, did);
+    QFETCH(QStringList, heard);
     for (double scale : {1.0, 1.4}) {
         Rig rig(QStringLiteral("playing"), scale);
-        Track track = rig.m.track();
-        track.volume = volume;
-        rig.m.setTrack(track);
+        const auto atVolume = [&] {
+            Track track = rig.m.track();
+            track.volume = volume;
+            rig.m.setTrack(track);
+        };
+        atVolume();
         DigitalPad& pad = rig.player->pad();
         QGraphicsItem* item = key == "up"       ? static_cast<QGraphicsItem*>(&pad.arrow(0))
                               : key == "down"   ? &pad.arrow(1)
@@ -180,14 +186,23 @@ void DigitalTest::padKeys()
                               : key == "right"  ? &pad.arrow(3)
                               : key == "centre" ? &pad.centreKey()
                               : key == "menu"   ? &pad.menuKey()
+                              : key == "cover"  ? static_cast<QGraphicsItem*>(&rig.player->screen().art())
                                                 : &pad.likeKey();
-        rig.mouse.click(rig.centreOf(*item));
-        QCOMPARE(rig.log, QStringList({QStringLiteral("soft tick"), did})); // the sound first
-        // Pressed on the key, let go off it: nothing.
+        const QPointF centre = rig.centreOf(*item);
+        rig.mouse.click(centre);
+        QCOMPARE(rig.log, heard);
+        // A press that slips by less than a drag's start is still a click.
         rig.log.clear();
-        rig.mouse.press(rig.centreOf(*item));
-        rig.mouse.move(rig.centreOf(*item) + QPointF(0, 40 * scale));
-        rig.mouse.release(rig.centreOf(*item) + QPointF(0, 40 * scale));
+        atVolume();
+        rig.mouse.press(centre);
+        rig.mouse.move(centre + QPointF(0, 2 * scale));
+        rig.mouse.release(centre + QPointF(0, 2 * scale));
+        QCOMPARE(rig.log, heard);
+        // Pressed on the key, dragged 40 points away: nothing.
+        rig.log.clear();
+        rig.mouse.press(centre);
+        rig.mouse.move(centre + QPointF(0, 40 * scale));
+        rig.mouse.release(centre + QPointF(0, 40 * scale));
         QVERIFY2(rig.log.isEmpty(), qPrintable(rig.log.join(',')));
     }
 }

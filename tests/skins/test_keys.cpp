@@ -10,6 +10,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QtTest>
+#include <array>
+#include <cmath>
 
 using namespace SkinPictures;
 
@@ -27,6 +29,35 @@ Finish clearPurple()
 void settle()
 {
     QTest::qWait(450); // the key springs come to rest
+}
+
+// Holds a key down: the press goes to the key directly, past the scene's single mouse grab.
+void holdDown(QGraphicsScene& scene, PressButton& key)
+{
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setButton(Qt::LeftButton);
+    press.setPos(key.shape().boundingRect().center());
+    scene.sendEvent(&key, &press);
+}
+
+// The mean of each colour component over a disc of the picture, in 0 … 255.
+std::array<double, 3> meanOver(const QImage& image, const QPointF& centre, double radius)
+{
+    std::array<double, 3> sum {};
+    int n = 0;
+    for (int y = int(centre.y() - radius); y <= int(centre.y() + radius); ++y)
+        for (int x = int(centre.x() - radius); x <= int(centre.x() + radius); ++x) {
+            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            sum[0] += c.red();
+            sum[1] += c.green();
+            sum[2] += c.blue();
+            ++n;
+        }
+    for (double& s : sum)
+        s /= n;
+    return sum;
 }
 } // namespace
 
@@ -132,6 +163,33 @@ void KeysTest::inkDecidesTheLabel()
     QVERIFY(!WellKey::lightInk(QColor())); // an ink that cannot be read counts as dark
 }
 
+// Held down, a well key's cap is 0.08 less bright: each component 20 of 255 lower wherever it
+// can go that far, where a veil of black 0.08 would take away only 8 % of it.
+void KeysTest::pressedWellKeyLosesBrightness()
+{
+    const Finish gunmetal = Skin(Skin::disc).finishes()[1];
+    const double scale = 4;
+    const auto capMean = [&](bool pressed) {
+        QGraphicsScene scene;
+        auto* key = new WellKey(gunmetal, 34, false, {});
+        scene.addItem(key);
+        if (pressed)
+            holdDown(scene, *key);
+        settle();
+        // The middle of the cap, where the press has shrunk and lowered it.
+        const double s = key->wellPress().scale();
+        const QPointF centre = (QPointF(17, 17) + QPointF(0, key->wellPress().drop())) * scale;
+        return meanOver(render(*key, QSizeF(34, 34), scale), centre, 10 * s * scale);
+    };
+    const std::array<double, 3> rest = capMean(false);
+    const std::array<double, 3> held = capMean(true);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(rest[i] > 40, qPrintable(QString::number(rest[i])));
+        QVERIFY2(std::abs(held[i] - (rest[i] - 0.08 * 255)) < 3,
+                 qPrintable(QStringLiteral("%1 at rest, %2 held").arg(rest[i]).arg(held[i])));
+    }
+}
+
 void KeysTest::sheet()
 {
     QGraphicsScene scene;
@@ -165,13 +223,9 @@ void KeysTest::sheet()
         if (row == 2)
             latched.append(piano);
     }
-    // Held down together: the presses go to each key directly, past the scene's single mouse grab.
-    for (PressButton* k : pressed) {
-        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
-        press.setButton(Qt::LeftButton);
-        press.setPos(k->shape().boundingRect().center());
-        scene.sendEvent(k, &press);
-    }
+    // Held down together.
+    for (PressButton* k : pressed)
+        holdDown(scene, *k);
     settle();
     QGraphicsRectItem frame(0, 0, 520, 260);
     frame.setPen(Qt::NoPen);

@@ -10,5 +10,6 @@ private slots:
     void latchedPianoKeyStaysDown();
     void candyWellKeyCapIsOpaque();
     void inkDecidesTheLabel();
+    void pressedWellKeyLosesBrightness();
     void sheet();
 };

@@ -17,6 +17,7 @@ struct DevMode {
     bool operator==(const DevMode&) const = default;
 };
 
-// Runs a developer mode in place of the application and gives the exit status. It makes the
-// application object itself, on the offscreen platform: no mode shows a window.
+// Runs a developer mode in place of the application and gives the exit status: 1 when a renderer
+// has no path to write to or could not write everything. It makes the application object itself,
+// on the offscreen platform: no mode shows a window.
 int runDevMode(const DevMode& mode, int& argc, char** argv);

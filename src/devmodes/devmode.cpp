@@ -33,20 +33,6 @@ const char* outputVariable(DevMode::Kind kind)
     }
 }
 
-// Paths are built by appending "/" and a name, so an empty one would write into the filesystem
-// root, and a blank one into the working directory.
-bool refusesOutput(const DevMode& mode)
-{
-    const char* variable = outputVariable(mode.kind);
-    if (!variable || !mode.value.trimmed().isEmpty())
-        return false;
-    std::fprintf(stderr, "wrenfold: %s\n",
-                 qPrintable(L(QStringLiteral("%1 не задаёт путь (пусто или одни пробелы): ничего не записано"),
-                              QStringLiteral("%1 names no path (it is empty or blank): nothing was written"))
-                                .arg(QLatin1String(variable))));
-    return true;
-}
-
 int exitStatus(bool allWritten)
 {
     return allWritten ? 0 : 1;
@@ -72,10 +58,22 @@ DevMode DevMode::choose(const QProcessEnvironment& env)
     return {};
 }
 
+// Paths are built by appending "/" and a name, so an empty one would write into the filesystem
+// root, and a blank one into the working directory.
+bool refuseBlankOutput(const DevMode& mode)
+{
+    const char* variable = outputVariable(mode.kind);
+    if (!variable || !mode.value.trimmed().isEmpty())
+        return false;
+    std::fprintf(stderr, "wrenfold: %s\n",
+                 qPrintable(L(QStringLiteral("%1 не задаёт путь (пусто или одни пробелы): ничего не записано"),
+                              QStringLiteral("%1 names no path (it is empty or blank): nothing was written"))
+                                .arg(QLatin1String(variable))));
+    return true;
+}
+
 int runDevMode(const DevMode& mode, int& argc, char** argv)
 {
-    if (refusesOutput(mode))
-        return 1;
     // Renderers draw the same pixels on any desktop, and probes never show their page.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -4,26 +4,72 @@
 #include "devmodes/promo.h"
 #include "devmodes/snapshot.h"
 #include "player/sourcekind.h"
+#include "shared/lang.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char snapshotVariable[] = "WRENFOLD_SNAPSHOT";
+constexpr char probeVariable[] = "WRENFOLD_PROBE";
+constexpr char promoVariable[] = "WRENFOLD_PROMO";
+constexpr char iconVariable[] = "WRENFOLD_ICON";
+
+// The variable whose value is where a renderer writes; none for the probes.
+const char* outputVariable(DevMode::Kind kind)
+{
+    switch (kind) {
+    case DevMode::Kind::snapshot:
+        return snapshotVariable;
+    case DevMode::Kind::promo:
+        return promoVariable;
+    case DevMode::Kind::icon:
+        return iconVariable;
+    default:
+        return nullptr;
+    }
+}
+
+int exitStatus(bool allWritten)
+{
+    return allWritten ? 0 : 1;
+}
+
+} // namespace
 
 DevMode DevMode::choose(const QProcessEnvironment& env)
 {
     const auto set = [&env](const char* name) { return env.contains(QLatin1String(name)); };
     const auto value = [&env](const char* name) { return env.value(QLatin1String(name)); };
-    if (set("WRENFOLD_SNAPSHOT"))
-        return {Kind::snapshot, value("WRENFOLD_SNAPSHOT")};
-    if (set("WRENFOLD_PROBE")) {
-        const QString probe = value("WRENFOLD_PROBE");
+    if (set(snapshotVariable))
+        return {Kind::snapshot, value(snapshotVariable)};
+    if (set(probeVariable)) {
+        const QString probe = value(probeVariable);
         const auto kind = SourceKind::fromRaw(probe);
         return {kind && *kind != SourceKind::youtube ? Kind::siteProbe : Kind::videoProbe, probe};
     }
-    if (set("WRENFOLD_PROMO"))
-        return {Kind::promo, value("WRENFOLD_PROMO")};
-    if (set("WRENFOLD_ICON"))
-        return {Kind::icon, value("WRENFOLD_ICON")};
+    if (set(promoVariable))
+        return {Kind::promo, value(promoVariable)};
+    if (set(iconVariable))
+        return {Kind::icon, value(iconVariable)};
     return {};
+}
+
+// Paths are built by appending "/" and a name, so an empty one would write into the filesystem
+// root, and a blank one into the working directory.
+bool refuseBlankOutput(const DevMode& mode)
+{
+    const char* variable = outputVariable(mode.kind);
+    if (!variable || !mode.value.trimmed().isEmpty())
+        return false;
+    std::fprintf(stderr, "wrenfold: %s\n",
+                 qPrintable(L(QStringLiteral("%1 не задаёт путь (пусто или одни пробелы): ничего не записано"),
+                              QStringLiteral("%1 names no path (it is empty or blank): nothing was written"))
+                                .arg(QLatin1String(variable))));
+    return true;
 }
 
 int runDevMode(const DevMode& mode, int& argc, char** argv)
@@ -39,18 +85,15 @@ int runDevMode(const DevMode& mode, int& argc, char** argv)
     case DevMode::Kind::none:
         break;
     case DevMode::Kind::snapshot:
-        Snapshot::render(mode.value);
-        break;
+        return exitStatus(Snapshot::render(mode.value));
     case DevMode::Kind::siteProbe:
         return runSiteProbe(*SourceKind::fromRaw(mode.value));
     case DevMode::Kind::videoProbe:
         return runVideoProbe(mode.value);
     case DevMode::Kind::promo:
-        Promo::exportTo(mode.value);
-        break;
+        return exitStatus(Promo::exportTo(mode.value));
     case DevMode::Kind::icon:
-        Snapshot::icon(mode.value);
-        break;
+        return exitStatus(Snapshot::icon(mode.value));
     }
     return 0;
 }

@@ -17,6 +17,10 @@ struct DevMode {
     bool operator==(const DevMode&) const = default;
 };
 
-// Runs a developer mode in place of the application and gives the exit status. It makes the
-// application object itself, on the offscreen platform: no mode shows a window.
+// A renderer given an empty or blank path is refused: true after one line on standard error.
+bool refuseBlankOutput(const DevMode& mode);
+
+// Runs a developer mode in place of the application and gives the exit status: 1 when a renderer
+// could not write everything. It makes the application object itself, on the offscreen platform:
+// no mode shows a window.
 int runDevMode(const DevMode& mode, int& argc, char** argv);

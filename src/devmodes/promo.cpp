@@ -3,6 +3,7 @@
 #include "devmodes/appiconview.h"
 #include "devmodes/cards.h"
 #include "devmodes/render.h"
+#include "devmodes/report.h"
 #include "devmodes/snapshot.h"
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/drawergeometry.h"
@@ -16,8 +17,6 @@
 #include "skins/cassetteplayer.h"
 #include "skins/discplayer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -141,13 +140,8 @@ void Exporter::still(const QString& name, const QSizeF& size, QGraphicsItem* vie
     if (!view)
         return;
     const QImage image = render(view, size);
-    if (image.isNull()) {
-        Render::say(QStringLiteral("не вышло:"), name);
+    if (!report.write(name, file(name), Render::png(image)))
         return;
-    }
-    const QByteArray png = Render::png(image);
-    if (!png.isEmpty())
-        Render::write(file(name), png);
     manifest[name] = QJsonObject{{QStringLiteral("w"), image.width()}, {QStringLiteral("h"), image.height()}};
     Render::say(QStringLiteral("кадр:"), name);
 }
@@ -239,22 +233,24 @@ void panelStills(Exporter& out, const Demo& demo)
     }
 }
 
-void exportTo(const QString& directory)
+bool exportTo(const QString& directory)
 {
-    QDir().mkpath(directory);
     Exporter out(directory);
+    out.report.makeDirectory(directory);
     const Demo demo;
     skinStills(out, demo);
     sequences(out, demo);
     panelStills(out, demo);
-    writeCovers(directory, Snapshot::sampleArt());
+    writeCovers(out, Snapshot::sampleArt());
     out.still(QStringLiteral("icon"), QSizeF(AppIconView::side, AppIconView::side), new AppIconView);
-    writeSounds(directory);
+    writeSounds(out);
 
-    const QByteArray json = QJsonDocument(out.manifest).toJson(QJsonDocument::Indented);
-    if (!json.isEmpty())
-        Render::write(directory + QStringLiteral("/manifest.json"), json);
+    const QString manifestFile = directory + QStringLiteral("/manifest.json");
+    out.report.write(manifestFile, manifestFile, QJsonDocument(out.manifest).toJson(QJsonDocument::Indented));
+    if (out.report.failed())
+        return false;
     Render::say(QStringLiteral("готово:"), directory);
+    return true;
 }
 
 } // namespace Promo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodes/report.h"
+
 #include <QImage>
 #include <QJsonObject>
 #include <QRect>
@@ -30,8 +32,9 @@ struct Song {
     QImage art;
 };
 
-// Writes everything into the directory and its sibling directories "covers" and "sfx".
-void exportTo(const QString& directory);
+// Writes everything into the directory and its sibling directories "covers" and "sfx"; false when
+// anything was not written.
+bool exportTo(const QString& directory);
 
 // The view laid out in a frame of `size` points, with the margin, at 2.4 pixels per point. Takes
 // the view.
@@ -56,10 +59,6 @@ std::vector<double> windOffsets();
 // A swelling and fading band of noise, 0.6 s.
 std::vector<float> whoosh();
 
-// The covers into "<directory>/../covers" and the sounds into "<directory>/../sfx".
-void writeCovers(const QString& directory, const QImage& sunset);
-void writeSounds(const QString& directory);
-
 // One frame of a sequence: the view, and what it reads (its model, its spin state), which must
 // outlive the render.
 struct Frame {
@@ -82,7 +81,8 @@ private:
     std::vector<Cover> m_covers; // each song's art with its look, derived once
 };
 
-// What one export writes into its directory, with the manifest it keeps.
+// What one export writes into its directory, with the manifest it keeps. What is not written
+// gets "не вышло:" and no manifest entry.
 class Exporter {
 public:
     explicit Exporter(const QString& directory);
@@ -94,7 +94,10 @@ public:
     // writes them with the first frame whole, records the box and prints "серия:".
     void sequence(const QString& name, const QSizeF& size, int count, const std::function<Frame(int)>& make);
 
+    const QString& directory() const { return m_directory; }
+
     QJsonObject manifest;
+    Render::Report report{QStringLiteral("не вышло:")};
 
 private:
     QString file(const QString& name) const;
@@ -106,5 +109,7 @@ private:
 void skinStills(Exporter& out, const Demo& demo);   // every skin and finish, then every source
 void sequences(Exporter& out, const Demo& demo);    // with the two curves in the manifest
 void panelStills(Exporter& out, const Demo& demo);  // the tab and the library panel
+void writeCovers(Exporter& out, const QImage& sunset); // into "<directory>/../covers"
+void writeSounds(Exporter& out);                       // into "<directory>/../sfx"
 
 } // namespace Promo

@@ -1,5 +1,6 @@
 #include "devmodes/promo.h"
 #include "devmodes/render.h"
+#include "devmodes/report.h"
 
 #include <QGraphicsItem>
 #include <QJsonArray>
@@ -101,14 +102,16 @@ void Exporter::sequence(const QString& name, const QSizeF& size, int count, cons
     const QImage& first = frames.front();
     box = cropBox(box, first.size());
 
-    for (std::size_t k = 0; k < frames.size(); ++k) {
-        const QByteArray png = Render::png(frames[k].copy(box));
-        if (!png.isEmpty())
-            Render::write(file(name + QStringLiteral("-%1").arg(qulonglong(k), 3, 10, QLatin1Char('0'))), png);
-    }
-    const QByteArray whole = Render::png(first);
-    if (!whole.isEmpty())
-        Render::write(file(name + QStringLiteral("-base")), whole);
+    // Every file is tried; the sequence counts only when all of them were written.
+    bool written = true;
+    const auto put = [this, &written](const QString& frameName, const QImage& image) {
+        written = report.write(frameName, file(frameName), Render::png(image)) && written;
+    };
+    for (std::size_t k = 0; k < frames.size(); ++k)
+        put(name + QStringLiteral("-%1").arg(qulonglong(k), 3, 10, QLatin1Char('0')), frames[k].copy(box));
+    put(name + QStringLiteral("-base"), first);
+    if (!written)
+        return;
 
     manifest[name] = QJsonObject{{QStringLiteral("count"), int(frames.size())}, {QStringLiteral("x"), box.x()},
                                  {QStringLiteral("y"), box.y()},          {QStringLiteral("w"), box.width()},

@@ -1,9 +1,9 @@
 #include "devmodes/promo.h"
 #include "devmodes/render.h"
+#include "devmodes/report.h"
 #include "player/skin.h"
 #include "sound/sfx.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -83,35 +83,38 @@ std::vector<double> speeds(const std::vector<double>& curve, double factor)
 }
 } // namespace
 
-void writeCovers(const QString& directory, const QImage& sunset)
+void writeCovers(Exporter& out, const QImage& sunset)
 {
-    const QString dir = directory + QStringLiteral("/../covers");
-    QDir().mkpath(dir);
+    const QString dir = out.directory() + QStringLiteral("/../covers");
+    out.report.makeDirectory(dir);
     const std::pair<const char*, QImage> covers[] = {{"sunset", sunset},
                                                      {"neon", cover(CoverStyle::neon)},
                                                      {"ocean", cover(CoverStyle::ocean)},
                                                      {"dunes", cover(CoverStyle::dunes)}};
     for (const auto& [name, image] : covers) {
-        const QByteArray png = Render::png(image);
-        if (!png.isEmpty())
-            Render::write(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), png);
+        const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+        out.report.write(path, path, Render::png(image));
     }
 }
 
-void writeSounds(const QString& directory)
+void writeSounds(Exporter& out)
 {
-    const QString dir = directory + QStringLiteral("/../sfx");
-    QDir().mkpath(dir);
-    const auto path = [&dir](const char* file) { return dir + QLatin1String(file); };
-    SFX::writeWAV(SFX::sampled(0.08, SFX::rate, SFX::revolverTick), path("/tick.wav"));
-    SFX::writeWAV(SFX::sampled(0.05, SFX::rate, [](double t) { return 0.35 * SFX::revolverTick(t); }),
-                  path("/click.wav"));
-    SFX::writeWAV(SFX::sampled(0.18, SFX::rate, SFX::keyClunk), path("/clunk.wav"));
-    SFX::writeWAV(SFX::offline(SFX::Voice::scratch, speeds(scratchAngles(), std::numbers::pi / 180 * 30 / 14)),
-                  path("/scratch.wav"));
-    SFX::writeWAV(SFX::offline(SFX::Voice::tape, speeds(windOffsets(), 30.0 / 700)), path("/tape.wav"));
-    SFX::writeWAV(whoosh(), path("/whoosh.wav"));
-    Render::say(QStringLiteral("звуки:"), dir);
+    const QString dir = out.directory() + QStringLiteral("/../sfx");
+    out.report.makeDirectory(dir);
+    const std::pair<const char*, std::vector<float>> sounds[] = {
+        {"/tick.wav", SFX::sampled(0.08, SFX::rate, SFX::revolverTick)},
+        {"/click.wav", SFX::sampled(0.05, SFX::rate, [](double t) { return 0.35 * SFX::revolverTick(t); })},
+        {"/clunk.wav", SFX::sampled(0.18, SFX::rate, SFX::keyClunk)},
+        {"/scratch.wav", SFX::offline(SFX::Voice::scratch, speeds(scratchAngles(), std::numbers::pi / 180 * 30 / 14))},
+        {"/tape.wav", SFX::offline(SFX::Voice::tape, speeds(windOffsets(), 30.0 / 700))},
+        {"/whoosh.wav", whoosh()}};
+    bool written = true;
+    for (const auto& [file, samples] : sounds) {
+        const QString path = dir + QLatin1String(file);
+        written = out.report.check(path, path, SFX::writeWAV(samples, path)) && written;
+    }
+    if (written)
+        Render::say(QStringLiteral("звуки:"), dir);
 }
 
 } // namespace Promo

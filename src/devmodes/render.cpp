@@ -1,14 +1,12 @@
 #include "devmodes/render.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Render {
 
@@ -115,19 +113,6 @@ QByteArray png(const QImage& image)
     if (!image.save(&buffer, "PNG"))
         data.clear();
     return data;
-}
-
-bool write(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-void say(const QString& label, const QString& text)
-{
-    const QByteArray line = (label + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-    std::fflush(stdout);
 }
 
 } // namespace Render

@@ -12,8 +12,8 @@
 
 class QImage;
 
-// What the three renderers share: boxes to lay views out in, the off-screen render of a scene,
-// PNG files and the status lines.
+// What the three renderers share: boxes to lay views out in, the off-screen render of a scene and
+// PNG data. Files and status lines are in report.h.
 namespace Render {
 
 // A box of a fixed size with an optional fill under its children; it may clip them.
@@ -58,9 +58,5 @@ QLinearGradient downward(const QRectF& rect, std::initializer_list<QColor> colou
 
 // Lossless PNG; empty when encoding failed.
 QByteArray png(const QImage& image);
-// Write errors are the callers' to ignore.
-bool write(const QString& path, const QByteArray& data);
-// One status line: the label, one space, the text.
-void say(const QString& label, const QString& text);
 
 } // namespace Render

@@ -3,6 +3,7 @@
 #include "devmodes/appiconview.h"
 #include "devmodes/cards.h"
 #include "devmodes/render.h"
+#include "devmodes/report.h"
 #include "devmodes/wallpaper.h"
 #include "drawer/drawermodel.h"
 #include "drawer/geometry/drawergeometry.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr double pixelsPerPoint = 2;
 const QSizeF screenSize(1100, 720);
+// A shot or the icon whose file could not be made.
+const QString notMade = QStringLiteral("не получилось:");
 
 struct Cover {
     QImage art;
@@ -73,13 +76,37 @@ QBrush backdrop(const QSizeF& size)
     return g;
 }
 
+// The shots of one render, written into its directory.
+class Gallery {
+public:
+    explicit Gallery(const QString& directory)
+        : m_directory(directory)
+    {
+        m_report.makeDirectory(directory);
+    }
+
+    // One shot at 2 pixels per point; "готово:" or "не получилось:" and the name. Takes the picture.
+    void shot(const QString& name, const QSizeF& size, QGraphicsItem* picture)
+    {
+        const QByteArray png = Render::png(Render::draw(picture, size, pixelsPerPoint));
+        if (m_report.write(name, QDir(m_directory).filePath(name + QStringLiteral(".png")), png))
+            Render::say(QStringLiteral("готово:"), name);
+    }
+
+    bool allWritten() const { return !m_report.failed(); }
+
+private:
+    QString m_directory;
+    Render::Report m_report{notMade};
+};
+
 QSizeF plus(const QSizeF& size, double w, double h)
 {
     return {size.width() + w, size.height() + h};
 }
 
 // The card over the backdrop gradient; false while the skin has no view.
-bool playerShot(const QString& dir, const QString& name, PlayerModel& model)
+bool playerShot(Gallery& gallery, const QString& name, PlayerModel& model)
 {
     QGraphicsObject* card = deviceCard(model, true);
     if (!card)
@@ -88,17 +115,17 @@ bool playerShot(const QString& dir, const QString& name, PlayerModel& model)
     const QSizeF size = plus(base, 40, 50);
     auto* box = new Render::Box(size, backdrop(size));
     box->centre(card, base);
-    shot(dir, name, size, box);
+    gallery.shot(name, size, box);
     return true;
 }
 
-void libraryShot(const QString& dir, const QString& name, PlayerModel& model)
+void libraryShot(Gallery& gallery, const QString& name, PlayerModel& model)
 {
     const QSizeF panel(LibraryController::width, LibraryController::height);
     const QSizeF size = plus(panel, 20, 20);
     auto* box = new Render::Box(size, backdrop(size));
     box->centre(new LibraryView(model.lib(), model), panel);
-    shot(dir, name, size, box);
+    gallery.shot(name, size, box);
 }
 
 QList<LibItem> queueRows()
@@ -139,7 +166,7 @@ const DrawerShot drawerShots[] = {
 
 // The drawer at the edge of a simulated 1100 × 720 screen, its window outlined in dashed red and
 // its tab in green. Screen values have y up; the picture has y down.
-void drawerShot(const QString& dir, const DrawerShot& r, const Cover& cover)
+void drawerShot(Gallery& gallery, const DrawerShot& r, const Cover& cover)
 {
     const Skin skin(r.skin);
     // The drawer lays out around the card its host really shows.
@@ -171,21 +198,10 @@ void drawerShot(const QString& dir, const DrawerShot& r, const Cover& cover)
     outline->setPos(panel->pos());
     auto* tabOutline = new Render::Outline(tab.size(), QPen(Qt::green, 1), picture);
     tabOutline->setPos(tab.left(), screenSize.height() - tab.bottom());
-    shot(dir, QString::fromLatin1(r.name), screenSize, picture);
+    gallery.shot(QString::fromLatin1(r.name), screenSize, picture);
 }
 
 } // namespace
-
-void shot(const QString& directory, const QString& name, const QSizeF& size, QGraphicsItem* picture)
-{
-    const QByteArray png = Render::png(Render::draw(picture, size, pixelsPerPoint));
-    if (png.isEmpty()) {
-        Render::say(QStringLiteral("не получилось:"), name);
-        return;
-    }
-    Render::write(QDir(directory).filePath(name + QStringLiteral(".png")), png);
-    Render::say(QStringLiteral("готово:"), name);
-}
 
 QImage sampleArt()
 {
@@ -205,9 +221,9 @@ QImage sampleArt()
     });
 }
 
-void render(const QString& directory)
+bool render(const QString& directory)
 {
-    QDir().mkpath(directory);
+    Gallery gallery(directory);
     const QImage art = sampleArt();
     const Cover cover{art, Artwork::look(art)};
     const Track sample = sampleTrack();
@@ -215,7 +231,7 @@ void render(const QString& directory)
     for (Skin skin : Skin::allCases())
         for (int n = 0; n < skin.finishes().size(); ++n) {
             const auto model = sampleModel(skin, n, sample, &cover);
-            playerShot(directory, skin.rawValue() + QLatin1Char('-') + QString::number(n), *model);
+            playerShot(gallery, skin.rawValue() + QLatin1Char('-') + QString::number(n), *model);
         }
 
     Track signedOut;
@@ -224,14 +240,14 @@ void render(const QString& directory)
     signedIn.loggedIn = true;
     Track paused = sample;
     paused.playing = false;
-    playerShot(directory, QStringLiteral("digital-login"), *sampleModel(Skin::digital, 0, signedOut, nullptr));
-    playerShot(directory, QStringLiteral("cassette-empty"), *sampleModel(Skin::cassette, 0, signedIn, nullptr));
-    playerShot(directory, QStringLiteral("glass-login"), *sampleModel(Skin::glass, 0, signedOut, nullptr));
-    playerShot(directory, QStringLiteral("disc-paused"), *sampleModel(Skin::disc, 1, paused, &cover));
+    playerShot(gallery, QStringLiteral("digital-login"), *sampleModel(Skin::digital, 0, signedOut, nullptr));
+    playerShot(gallery, QStringLiteral("cassette-empty"), *sampleModel(Skin::cassette, 0, signedIn, nullptr));
+    playerShot(gallery, QStringLiteral("glass-login"), *sampleModel(Skin::glass, 0, signedOut, nullptr));
+    playerShot(gallery, QStringLiteral("disc-paused"), *sampleModel(Skin::disc, 1, paused, &cover));
     {
         const auto model = sampleModel(Skin::cassette, 2, sample, &cover);
         model->setScrubTime(190);
-        playerShot(directory, QStringLiteral("cassette-scrub"), *model);
+        playerShot(gallery, QStringLiteral("cassette-scrub"), *model);
     }
 
     const QList<LibItem> queue = queueRows();
@@ -239,7 +255,7 @@ void render(const QString& directory)
         const auto model = sampleModel(Skin::glass, 0, sample, &cover);
         model->lib().setShown(true);
         model->lib().setQueue(queue);
-        libraryShot(directory, QStringLiteral("list-queue"), *model);
+        libraryShot(gallery, QStringLiteral("list-queue"), *model);
     }
     QList<LibItem> plain = queue;
     for (LibItem& row : plain)
@@ -250,7 +266,7 @@ void render(const QString& directory)
         model->lib().setTab(LibraryModel::Tab::search);
         model->lib().setQuery(QStringLiteral("синие провода"));
         model->lib().setResults(plain);
-        libraryShot(directory, QStringLiteral("list-search"), *model);
+        libraryShot(gallery, QStringLiteral("list-search"), *model);
     }
     {
         const auto model = sampleModel(Skin::glass, 0, sample, &cover);
@@ -264,20 +280,22 @@ void render(const QString& directory)
         Track playing = model->track();
         playing.videoId = QStringLiteral("v2");
         model->setTrack(playing);
-        libraryShot(directory, QStringLiteral("list-playlist"), *model);
+        libraryShot(gallery, QStringLiteral("list-playlist"), *model);
     }
 
     for (const DrawerShot& row : drawerShots)
-        drawerShot(directory, row, cover);
+        drawerShot(gallery, row, cover);
+    return gallery.allWritten();
 }
 
-void icon(const QString& path)
+bool icon(const QString& path)
 {
     const QByteArray png = Render::png(Render::draw(new AppIconView, QSizeF(AppIconView::side, AppIconView::side), 1));
-    if (png.isEmpty())
-        return;
-    Render::write(path, png);
+    Render::Report report(notMade);
+    if (!report.write(path, path, png))
+        return false;
     Render::say(QStringLiteral("значок:"), path);
+    return true;
 }
 
 } // namespace Snapshot

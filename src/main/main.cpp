@@ -20,9 +20,13 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const DevMode mode = DevMode::choose(env);
+    // Before the start-up notes: the refusal is the one line printed.
+    if (refuseBlankOutput(mode))
+        return 1;
     const StartupEnvironment startup = StartupEnvironment::prepare(env, argc, argv);
     // Developer modes replace the application and run before the single-instance check.
-    if (const DevMode mode = DevMode::choose(env); mode.kind != DevMode::Kind::none)
+    if (mode.kind != DevMode::Kind::none)
         return runDevMode(mode, argc, argv);
     // Without a display Qt would abort with its own plugin message.
     if (!startup.graphical)

@@ -1,5 +1,7 @@
 #include "sound/sfx.h"
 
+#include "shared/lang.h"
+
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -24,12 +26,13 @@ std::int16_t pcm16(float sample)
 }
 } // namespace
 
-bool SFX::writeWAV(const std::vector<float>& samples, const QString& path, int rate)
+Written SFX::writeWAV(const std::vector<float>& samples, const QString& path, int rate)
 {
     // Every header field must fit its 32-bit width.
     constexpr std::size_t maxSamples = (std::size_t(1) << 31) - 18;
     if (samples.size() >= maxSamples || rate < 0)
-        return false;
+        return {L(QStringLiteral("отсчёты или частота не помещаются в заголовок WAV"),
+                  QStringLiteral("the samples or the rate do not fit a WAV header"))};
     const auto dataBytes = static_cast<std::uint32_t>(2 * samples.size());
 
     QByteArray file;
@@ -51,5 +54,7 @@ bool SFX::writeWAV(const std::vector<float>& samples, const QString& path, int r
 
     // Written whole or not at all, so a failed write never leaves half a file.
     QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit();
+    if (out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit())
+        return {};
+    return {out.errorString()};
 }

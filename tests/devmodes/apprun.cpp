@@ -7,18 +7,19 @@
 
 AppRun AppRun::start(const QProcessEnvironment& extra, int timeoutMs)
 {
-    return startAll({extra}, timeoutMs).front();
+    return startAll({{extra, {}}}, timeoutMs).front();
 }
 
-QList<AppRun> AppRun::startAll(const QList<QProcessEnvironment>& extras, int timeoutMs)
+QList<AppRun> AppRun::startAll(const QList<AppSetup>& setups, int timeoutMs)
 {
     std::vector<std::unique_ptr<QProcess>> processes;
-    for (const QProcessEnvironment& extra : extras) {
+    for (const AppSetup& setup : setups) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& key : extra.keys())
-            env.insert(key, extra.value(key));
+        for (const QString& key : setup.extra.keys())
+            env.insert(key, setup.extra.value(key));
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
+        process->setWorkingDirectory(setup.workingDirectory);
         process->start(QStringLiteral(WF_APP), {});
         processes.push_back(std::move(process));
     }

@@ -3,6 +3,13 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+// What one run adds to the test's environment, and where it runs (the test's own working
+// directory when none is given).
+struct AppSetup {
+    QProcessEnvironment extra;
+    QString workingDirectory;
+};
+
 // The real binary run to its end with extra environment variables.
 struct AppRun {
     int status = -1;
@@ -10,8 +17,8 @@ struct AppRun {
     QByteArray errors;
 
     static AppRun start(const QProcessEnvironment& extra, int timeoutMs = 240000);
-    // Several runs side by side, each with its own extra variables.
-    static QList<AppRun> startAll(const QList<QProcessEnvironment>& extras, int timeoutMs = 400000);
+    // Several runs side by side.
+    static QList<AppRun> startAll(const QList<AppSetup>& setups, int timeoutMs = 400000);
 };
 
 QProcessEnvironment envWith(std::initializer_list<std::pair<QString, QString>> values);

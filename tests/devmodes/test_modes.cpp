@@ -3,7 +3,6 @@
 #include "platform/singleinstance.h"
 #include "tests.h"
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,15 +69,4 @@ void ModeTest::rendererRunsBesideAnInstance()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.lines, QStringList{QStringLiteral("значок: ") + path});
     QCOMPARE(QImage(path).size(), QSize(1024, 1024));
-}
-
-void ModeTest::iconIntoMissingDirectory()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("missing/icon.png"));
-    const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_ICON"), path}}));
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.lines, QStringList{QStringLiteral("значок: ") + path});
-    QVERIFY(!QFile::exists(path));
-    QVERIFY(!QDir(dir.filePath(QStringLiteral("missing"))).exists());
 }

@@ -1,7 +1,9 @@
 #include "devmodes/appiconview.h"
 #include "devmodes/promo.h"
 #include "devmodes/render.h"
+#include "devmodes/report.h"
 #include "player/skin.h"
+#include "shared/lang.h"
 #include "tests.h"
 
 #include <QDir>
@@ -209,4 +211,41 @@ void PromoPartsTest::icon()
     // The big tape pack is cut by the window: above the window the label shows.
     QVERIFY(near(icon.pixelColor(412, 552 - 70), QColor::fromRgbF(1.0f, 0.97f, 0.9f), 2));
     QVERIFY(near(icon.pixelColor(412, 552 - 50), QColor::fromRgbF(0.36f, 0.22f, 0.12f), 2));
+}
+
+// A write counts once the file is closed without error: a small file still sits in its buffer
+// until then, a large one fails on the way. A failed file in a directory of ours is not there.
+void PromoPartsTest::write_data()
+{
+    QTest::addColumn<QString>("path"); // in a fresh directory unless absolute
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("written") << QStringLiteral("x.json") << QByteArray("{}\n") << QString();
+    QTest::newRow("small file into a full device") << QStringLiteral("/dev/full") << QByteArray("{}\n")
+                                                   << QStringLiteral("No space left on device");
+    QTest::newRow("large file into a full device") << QStringLiteral("/dev/full") << QByteArray(1 << 20, 'x')
+                                                   << QStringLiteral("No space left on device");
+    QTest::newRow("missing directory") << QStringLiteral("missing/x.png") << QByteArray("png")
+                                       << QStringLiteral("No such file or directory");
+    QTest::newRow("nothing to write") << QStringLiteral("x.png") << QByteArray()
+                                      << L(QStringLiteral("нечего записать"), QStringLiteral("nothing to write"));
+}
+
+void PromoPartsTest::write()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString file = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
+    const Written written = Render::write(file, data);
+    QCOMPARE(written.failure, failure);
+    QCOMPARE(bool(written), failure.isEmpty());
+    QFile back(file);
+    if (written) {
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), data);
+    } else if (!QDir::isAbsolutePath(path)) {
+        QVERIFY(!back.exists());
+    }
 }

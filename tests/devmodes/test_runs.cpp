@@ -40,6 +40,35 @@ QRect cropOf(const QJsonObject& e)
                  e.value(QStringLiteral("w")).toInt(), e.value(QStringLiteral("h")).toInt());
 }
 
+// What the promo writes, in order: the stills, the sequences with their frame counts, the panel
+// stills, the covers and the sounds with their sample counts.
+QStringList promoStills()
+{
+    QStringList stills = skinShots;
+    for (const char* source : {"youtube", "spotify", "apple", "yandex"})
+        stills << QStringLiteral("digital-src-") + QLatin1String(source);
+    return stills;
+}
+const QStringList sequences = {QStringLiteral("wheel"), QStringLiteral("disc-spin"), QStringLiteral("disc-scratch"),
+                               QStringLiteral("tape-play"), QStringLiteral("tape-wind")};
+const QMap<QString, int> counts = {{QStringLiteral("wheel"), 13}, {QStringLiteral("disc-spin"), 72},
+                                   {QStringLiteral("disc-scratch"), 55}, {QStringLiteral("tape-play"), 45},
+                                   {QStringLiteral("tape-wind"), 48}};
+const QStringList panelStills = {QStringLiteral("tab"), QStringLiteral("tab-hover"), QStringLiteral("lib-queue"),
+                                 QStringLiteral("lib-search")};
+const char* const covers[] = {"sunset", "neon", "ocean", "dunes"};
+const std::pair<const char*, qint64> sounds[] = {{"tick", 3528},    {"click", 2205},   {"clunk", 7938},
+                                                 {"scratch", 91875}, {"tape", 81585}, {"whoosh", 26460}};
+
+// The snapshot's shots after the skin shots, in the order they are written.
+const QStringList stateShots = {QStringLiteral("digital-login"), QStringLiteral("cassette-empty"),
+                                QStringLiteral("glass-login"), QStringLiteral("disc-paused"), QStringLiteral("cassette-scrub")};
+const QStringList listShots = {QStringLiteral("list-queue"), QStringLiteral("list-search"), QStringLiteral("list-playlist")};
+const QStringList drawerShots = {QStringLiteral("edge-closed"),    QStringLiteral("edge-hover"),    QStringLiteral("edge-half"),
+                                 QStringLiteral("edge-open"),      QStringLiteral("edge-left-open"), QStringLiteral("edge-low-open"),
+                                 QStringLiteral("edge-disc-open"), QStringLiteral("edge-small"),     QStringLiteral("edge-big")};
+const QStringList snapshotShots = skinShots + stateShots + listShots + drawerShots;
+
 QStringList prefixed(const QString& label, const QStringList& names)
 {
     QStringList out;
@@ -93,23 +122,104 @@ int entry(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toInt(-1);
 }
+
+// What a promo export into `out` prints when it can write nothing: every file in the order it is
+// written, a file of the output directory by its name and any other by its path.
+QStringList promoFailures(const QString& out)
+{
+    QStringList names = promoStills();
+    for (const QString& name : sequences) {
+        for (int k = 0; k < counts.value(name); ++k)
+            names << QStringLiteral("%1-%2").arg(name).arg(k, 3, 10, QLatin1Char('0'));
+        names << name + QStringLiteral("-base");
+    }
+    names << panelStills;
+    for (const char* name : covers)
+        names << out + QStringLiteral("/../covers/%1.png").arg(QLatin1String(name));
+    names << QStringLiteral("icon");
+    for (const auto& [name, count] : sounds)
+        names << out + QStringLiteral("/../sfx/%1.wav").arg(QLatin1String(name));
+    names << out + QStringLiteral("/manifest.json");
+    return prefixed(QStringLiteral("не вышло:"), names);
+}
+
+// A run that must fail: what it is given, what it prints, and a piece of its standard error. It
+// runs in a directory of its own, named by the row, holding one empty regular file "file".
+struct FailedRun {
+    QString row;
+    QString variable;
+    QString value;
+    QStringList lines;
+    QString reason;
+};
+
+QList<FailedRun> failedRuns(const QString& root)
+{
+    const QString snapshot = QStringLiteral("WRENFOLD_SNAPSHOT");
+    const QString promo = QStringLiteral("WRENFOLD_PROMO");
+    const QString icon = QStringLiteral("WRENFOLD_ICON");
+    const QString missing = root + QStringLiteral("/icon into a missing directory/missing/icon.png");
+    const QString shots = root + QStringLiteral("/snapshot under a file/file/shots");
+    const QString out = root + QStringLiteral("/promo under a file/file/out");
+    // A refusal names its variable.
+    return {{QStringLiteral("empty promo"), promo, QString(), {}, promo},
+            {QStringLiteral("blank snapshot"), snapshot, QStringLiteral(" "), {}, snapshot},
+            {QStringLiteral("empty icon"), icon, QString(), {}, icon},
+            {QStringLiteral("icon into a full device"), icon, QStringLiteral("/dev/full"),
+             {QStringLiteral("не получилось: /dev/full")}, QStringLiteral("/dev/full: No space left on device")},
+            {QStringLiteral("icon into a missing directory"), icon, missing, {QStringLiteral("не получилось: ") + missing},
+             missing + QStringLiteral(": No such file or directory")},
+            {QStringLiteral("snapshot under a file"), snapshot, shots,
+             prefixed(QStringLiteral("не получилось:"), snapshotShots), shots + QStringLiteral(": Not a directory")},
+            {QStringLiteral("promo under a file"), promo, out, promoFailures(out), out + QStringLiteral(": Not a directory")}};
+}
 } // namespace
+
+// The runs by name, and the directory they write into.
+struct RunsBatch {
+    QTemporaryDir root;
+    QMap<QString, AppRun> runs;
+
+    QString path(const QString& relative) const { return root.filePath(relative); }
+};
+
+RunsTest::RunsTest() = default;
+RunsTest::~RunsTest() = default;
+
+void RunsTest::initTestCase()
+{
+    m_batch = std::make_unique<RunsBatch>();
+    QVERIFY(m_batch->root.isValid());
+    QStringList names;
+    QList<AppSetup> setups;
+    const auto add = [&](const QString& name, const QString& variable, const QString& value, const QString& where) {
+        names << name;
+        setups << AppSetup{envWith({{variable, value}}), where};
+    };
+    add(QStringLiteral("snapshot"), QStringLiteral("WRENFOLD_SNAPSHOT"), m_batch->path(QStringLiteral("shots/nested")), {});
+    add(QStringLiteral("promo"), QStringLiteral("WRENFOLD_PROMO"), m_batch->path(QStringLiteral("first/out")), {});
+    add(QStringLiteral("promo again"), QStringLiteral("WRENFOLD_PROMO"), m_batch->path(QStringLiteral("second/out/")), {});
+    for (const FailedRun& run : failedRuns(m_batch->root.path())) {
+        const QString where = m_batch->path(run.row);
+        QVERIFY(QDir().mkpath(where));
+        QFile file(where + QStringLiteral("/file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        add(run.row, run.variable, run.value, where);
+    }
+    const QList<AppRun> runs = AppRun::startAll(setups);
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        m_batch->runs.insert(names[i], runs[i]);
+}
 
 void RunsTest::snapshot()
 {
-    QTemporaryDir tmp;
-    const QString dir = tmp.filePath(QStringLiteral("shots/nested"));
-    const AppRun run = AppRun::start(envWith({{QStringLiteral("WRENFOLD_SNAPSHOT"), dir}}));
+    const QString dir = m_batch->path(QStringLiteral("shots/nested"));
+    const AppRun run = m_batch->runs.value(QStringLiteral("snapshot"));
     QCOMPARE(run.status, 0);
+    QVERIFY2(!run.errors.contains("wrenfold:"), run.errors.constData());
     QVERIFY(settingsUntouched());
 
-    const QStringList states = {QStringLiteral("digital-login"), QStringLiteral("cassette-empty"),
-                                QStringLiteral("glass-login"), QStringLiteral("disc-paused"), QStringLiteral("cassette-scrub")};
-    const QStringList lists = {QStringLiteral("list-queue"), QStringLiteral("list-search"), QStringLiteral("list-playlist")};
-    const QStringList drawer = {QStringLiteral("edge-closed"),    QStringLiteral("edge-hover"),    QStringLiteral("edge-half"),
-                                QStringLiteral("edge-open"),      QStringLiteral("edge-left-open"), QStringLiteral("edge-low-open"),
-                                QStringLiteral("edge-disc-open"), QStringLiteral("edge-small"),     QStringLiteral("edge-big")};
-    const QStringList order = skinShots + states + lists + drawer;
+    const QStringList& order = snapshotShots;
     QCOMPARE(order.size(), 30);
     QCOMPARE(run.lines, prefixed(QStringLiteral("готово:"), order));
     QStringList sorted = order;
@@ -118,11 +228,11 @@ void RunsTest::snapshot()
 
     for (const QString& name : order) {
         QSize size(680, 980);
-        if (drawer.contains(name))
+        if (drawerShots.contains(name))
             size = QSize(2200, 1440);
         else if (name.startsWith(QLatin1String("disc")))
             size = QSize(720, 760);
-        else if (!lists.contains(name))
+        else if (!listShots.contains(name))
             size = QSize(704, 1160);
         QCOMPARE(QImage(QDir(dir).filePath(name + QStringLiteral(".png"))).size(), size);
     }
@@ -130,24 +240,15 @@ void RunsTest::snapshot()
 
 void RunsTest::promo()
 {
-    QTemporaryDir tmp;
-    const QString dir = tmp.filePath(QStringLiteral("first/out"));
-    // A second export, side by side and with a trailing slash, must write the same bytes.
-    const QList<AppRun> runs = AppRun::startAll({envWith({{QStringLiteral("WRENFOLD_PROMO"), dir}}),
-                                                 envWith({{QStringLiteral("WRENFOLD_PROMO"), tmp.filePath(QStringLiteral("second/out/"))}})});
-    const AppRun& run = runs.front();
+    const QString dir = m_batch->path(QStringLiteral("first/out"));
+    // The second export ran side by side with a trailing slash; it must write the same bytes.
+    const AppRun run = m_batch->runs.value(QStringLiteral("promo"));
     QCOMPARE(run.status, 0);
-    QCOMPARE(runs.back().status, 0);
+    QCOMPARE(m_batch->runs.value(QStringLiteral("promo again")).status, 0);
+    QVERIFY2(!run.errors.contains("wrenfold:"), run.errors.constData());
     QVERIFY(settingsUntouched());
 
-    QStringList stills = skinShots;
-    for (const char* source : {"youtube", "spotify", "apple", "yandex"})
-        stills << QStringLiteral("digital-src-") + QLatin1String(source);
-    const QStringList sequences = {QStringLiteral("wheel"), QStringLiteral("disc-spin"), QStringLiteral("disc-scratch"),
-                                   QStringLiteral("tape-play"), QStringLiteral("tape-wind")};
-    const QMap<QString, int> counts = {{QStringLiteral("wheel"), 13}, {QStringLiteral("disc-spin"), 72},
-                                       {QStringLiteral("disc-scratch"), 55}, {QStringLiteral("tape-play"), 45},
-                                       {QStringLiteral("tape-wind"), 48}};
+    const QStringList stills = promoStills();
     QStringList expected = prefixed(QStringLiteral("кадр:"), stills);
     // The crop boxes are checked against the manifest below.
     for (const QString& name : sequences) {
@@ -155,8 +256,7 @@ void RunsTest::promo()
         const qsizetype at = run.lines.indexOf(QRegularExpression(QRegularExpression::escape(head) + QStringLiteral(".*")));
         expected << (at < 0 ? head : run.lines.at(at));
     }
-    const QStringList late = {QStringLiteral("tab"), QStringLiteral("tab-hover"), QStringLiteral("lib-queue"),
-                              QStringLiteral("lib-search"), QStringLiteral("icon")};
+    const QStringList late = panelStills + QStringList{QStringLiteral("icon")};
     expected << prefixed(QStringLiteral("кадр:"), late) << QStringLiteral("звуки: ") + dir + QStringLiteral("/../sfx")
              << QStringLiteral("готово: ") + dir;
     QCOMPARE(run.lines, expected);
@@ -217,12 +317,38 @@ void RunsTest::promo()
                  qPrintable(QDebug::toString(window)));
     }
 
-    for (const char* name : {"sunset", "neon", "ocean", "dunes"})
-        QCOMPARE(QImage(tmp.filePath(QStringLiteral("first/covers/%1.png").arg(QLatin1String(name)))).size(), QSize(600, 600));
-    const std::pair<const char*, qint64> sounds[] = {{"tick", 3528},    {"click", 2205},   {"clunk", 7938},
-                                                     {"scratch", 91875}, {"tape", 81585}, {"whoosh", 26460}};
+    for (const char* name : covers)
+        QCOMPARE(QImage(m_batch->path(QStringLiteral("first/covers/%1.png").arg(QLatin1String(name)))).size(), QSize(600, 600));
     for (const auto& [name, count] : sounds)
-        QCOMPARE(samples(tmp.filePath(QStringLiteral("first/sfx/%1.wav").arg(QLatin1String(name)))), count);
+        QCOMPARE(samples(m_batch->path(QStringLiteral("first/sfx/%1.wav").arg(QLatin1String(name)))), count);
 
-    QCOMPARE(digests(tmp.filePath(QStringLiteral("second"))), digests(tmp.filePath(QStringLiteral("first"))));
+    QCOMPARE(digests(m_batch->path(QStringLiteral("second"))), digests(m_batch->path(QStringLiteral("first"))));
+}
+
+void RunsTest::failedWrites_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("reason");
+    for (const FailedRun& run : failedRuns(m_batch->root.path()))
+        QTest::newRow(qPrintable(run.row)) << run.lines << run.reason;
+}
+
+// A path that cannot be written to fails the run with the mode's failure line for each file, and
+// writes nothing anywhere; an empty or blank one is refused before anything is drawn.
+void RunsTest::failedWrites()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, reason);
+    const QString row = QString::fromUtf8(QTest::currentDataTag());
+    const AppRun run = m_batch->runs.value(row);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines, lines);
+    const QString errors = QString::fromUtf8(run.errors);
+    QVERIFY2(errors.contains(reason), qPrintable(errors));
+    // A refusal is its one line.
+    if (lines.isEmpty())
+        QCOMPARE(errors.count(QLatin1Char('\n')), 1);
+    QCOMPARE(QDir(m_batch->path(row)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("file")});
+    QCOMPARE(QFileInfo(m_batch->path(row + QStringLiteral("/file"))).size(), 0);
 }

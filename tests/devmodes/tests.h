@@ -2,13 +2,14 @@
 
 #include <QObject>
 
+#include <memory>
+
 class ModeTest : public QObject {
     Q_OBJECT
 private slots:
     void choose_data();
     void choose();
     void rendererRunsBesideAnInstance();
-    void iconIntoMissingDirectory();
 };
 
 class PromoPartsTest : public QObject {
@@ -24,11 +25,26 @@ private slots:
     void coversByPixel();
     void whoosh();
     void icon();
+    void write_data();
+    void write();
 };
 
+struct RunsBatch;
+
+// Every run of the real binary here starts at once, side by side: the promo export is slow.
 class RunsTest : public QObject {
     Q_OBJECT
+public:
+    RunsTest();
+    ~RunsTest() override;
+
 private slots:
+    void initTestCase();
     void snapshot();
     void promo();
+    void failedWrites_data();
+    void failedWrites();
+
+private:
+    std::unique_ptr<RunsBatch> m_batch;
 };

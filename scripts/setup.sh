@@ -10,7 +10,8 @@ run_packages=(
   qt6-multimedia-dev qt6-svg-dev qt6-tools-dev libqt6opengl6-dev
   libgl-dev libxi-dev libx11-dev libxcb-shape0-dev
   xvfb xauth
-  fonts-yanone-kaffeesatz fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa
+  fonts-inter-variable fonts-jetbrains-mono fonts-yanone-kaffeesatz fonts-dejavu-core fonts-dejavu-extra
+  fonts-comfortaa
 )
 test_packages=(
   libbenchmark-dev xdotool x11-utils imagemagick trayer xcompmgr

@@ -54,10 +54,6 @@ void roundedFill(QPainter& p, const QRectF& r, double corner, const QBrush& brus
     p.drawRoundedRect(r, corner, corner);
 }
 
-QString oneLine(const QString& text, const QFont& font, double width)
-{
-    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
-}
 } // namespace
 
 QPainterPath Trapezoid::path(const QRectF& r)
@@ -270,29 +266,27 @@ void Cassette::drawLabel(QPainter& p, const QRectF& label) const
     const QRectF strip(label.left(), label.top(), label.width(), stripH);
     p.fillRect(strip, stripBlue);
     p.setPen(Qt::white);
-    p.setFont(FontTable::font(13, QFont::Black));
-    p.drawText(strip.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("A"));
-    p.setFont(FontTable::font(7.5, QFont::Bold, FontTable::Design::standard, false, 0.8));
-    p.drawText(strip.adjusted(8, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("C-90  ·  TYPE II"));
+    const QRectF stripText = strip.adjusted(8, 0, -8, 0);
+    FontTable::font(13, QFont::Black).draw(p, stripText, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("A"));
+    FontTable::font(7.5, QFont::Bold, FontTable::Design::standard, false, 0.8)
+        .draw(p, stripText, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("C-90  ·  TYPE II"));
 
     // The title row: two handwritten lines, and the cover when there is one.
     const QRectF row(label.left() + titleSide, label.top() + titleTop, label.width() - 2 * titleSide, titleRowH);
     const bool tile = !m_model.art().isNull();
     const double textW = row.width() - (tile ? tileSide + tileGap : 0);
     const PlayerModel::Display display = m_model.display();
-    const QFont titleFont = FontTable::font(14, QFont::Normal, FontTable::Design::handwriting);
-    const QFont subtitleFont = FontTable::font(10.5, QFont::Normal, FontTable::Design::handwriting);
+    const FontTable::Font titleFont = FontTable::font(14, QFont::Normal, FontTable::Design::handwriting);
+    const FontTable::Font subtitleFont = FontTable::font(10.5, QFont::Normal, FontTable::Design::handwriting);
     p.setClipRect(row, Qt::IntersectClip);
     p.setPen(titleInk);
-    p.setFont(titleFont);
-    p.drawText(QRectF(row.left(), row.top(), textW, titleLineH), Qt::AlignLeft | Qt::AlignVCenter,
-               oneLine(display.title, titleFont, textW));
+    titleFont.draw(p, QRectF(row.left(), row.top(), textW, titleLineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   titleFont.elided(display.title, textW));
     QColor sub = titleInk;
     sub.setAlphaF(0.75f);
     p.setPen(sub);
-    p.setFont(subtitleFont);
-    p.drawText(QRectF(row.left(), row.top() + titleLineH, textW, titleRowH - titleLineH),
-               Qt::AlignLeft | Qt::AlignVCenter, oneLine(display.subtitle, subtitleFont, textW));
+    subtitleFont.draw(p, QRectF(row.left(), row.top() + titleLineH, textW, titleRowH - titleLineH),
+                      Qt::AlignLeft | Qt::AlignVCenter, subtitleFont.elided(display.subtitle, textW));
     p.restore();
 }
 

@@ -8,7 +8,6 @@
 #include "skins/keys.h"
 #include "skins/primitives.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <optional>
 
@@ -29,12 +28,12 @@ constexpr double wellKeySide = 34;
 constexpr double grilleW = 110;
 constexpr double grilleH = 60;
 
-QFont legendFont() { return FontTable::font(7.5, QFont::Black, FontTable::Design::standard, false, 1); }
-QFont deckFont() { return FontTable::font(7.5, QFont::Bold, FontTable::Design::standard, false, 1.2); }
-QFont counterFont() { return FontTable::font(6.5, QFont::Black, FontTable::Design::standard, false, 1); }
-QFont brandFont() { return FontTable::font(20, QFont::Black, FontTable::Design::standard, true); }
+FontTable::Font legendFont() { return FontTable::font(7.5, QFont::ExtraBold, FontTable::Design::standard, false, 1); }
+FontTable::Font deckFont() { return FontTable::font(7.5, QFont::Bold, FontTable::Design::standard, false, 1.2); }
+FontTable::Font counterFont() { return FontTable::font(6.5, QFont::ExtraBold, FontTable::Design::standard, false, 1); }
+FontTable::Font brandFont() { return FontTable::font(20, QFont::Black, FontTable::Design::standard, true); }
 
-double lineH(const QFont& font) { return std::ceil(QFontMetricsF(font).height()); }
+double lineH(const FontTable::Font& font) { return std::ceil(font.height()); }
 
 struct Layout {
     double windowTop;
@@ -129,7 +128,7 @@ CassettePlayer::CassettePlayer(PlayerModel& m, bool running, QGraphicsItem* pare
 
     m_counter = new TapeCounter(this);
     const double counterColumn = std::max(m_counter->size().width(),
-                                          QFontMetricsF(counterFont()).horizontalAdvance(QStringLiteral("TAPE COUNTER")));
+                                          counterFont().width(QStringLiteral("TAPE COUNTER")));
     m_counter->setPos(left + sidePad + (counterColumn - m_counter->size().width()) / 2, l.counterTop);
 
     const double keySide = wellKeySide + WellKey::wellMargin;
@@ -143,7 +142,7 @@ CassettePlayer::CassettePlayer(PlayerModel& m, bool running, QGraphicsItem* pare
     m_like->action = [&m] { m.send(Command::like()); };
 
     m_wheel = new ThumbWheel(this);
-    const double volumeW = QFontMetricsF(legendFont()).horizontalAdvance(QStringLiteral("VOLUME"));
+    const double volumeW = legendFont().width(QStringLiteral("VOLUME"));
     m_wheel->setPos((width - (volumeW + 10 + ThumbWheel::width)) / 2 + volumeW + 10, l.volumeTop);
     m_wheel->onChange = [&m](double v) { m.send(Command::volume(v * 100)); };
 
@@ -207,43 +206,40 @@ void CassettePlayer::drawStill(QPainter& p) const
     Body3D {SkinShape::rounded(24), f, 9}.paint(p, bodyRect);
 
     // The key legends, each centred under its key.
-    p.setFont(legendFont());
+    const FontTable::Font legend = legendFont();
     p.setPen(ink(f, 0.75));
     for (const PianoKey* k : {m_stop, m_rewind, m_play, m_forward}) {
         const QString name = k == m_stop ? QStringLiteral("STOP")
                              : k == m_rewind ? QStringLiteral("REW")
                              : k == m_play ? QStringLiteral("PLAY")
                                            : QStringLiteral("FF");
-        p.drawText(QRectF(k->pos().x(), legendsTop, k->boundingRect().width(), lineH(legendFont())), Qt::AlignCenter,
-                   name);
+        legend.draw(p, QRectF(k->pos().x(), legendsTop, k->boundingRect().width(), lineH(legend)), Qt::AlignCenter, name);
     }
 
     Recess {SkinShape::rounded(16), black(0.7)}.paint(p, QRectF((width - windowW) / 2, l.windowTop, windowW, windowH));
 
-    p.setFont(deckFont());
+    const FontTable::Font deck = deckFont();
     p.setPen(ink(f, 0.6));
-    p.drawText(QRectF(0, l.deckTop, width, lineH(deckFont())), Qt::AlignCenter,
-               QStringLiteral("AUTO REVERSE  ·  STEREO CASSETTE PLAYER"));
+    deck.draw(p, QRectF(0, l.deckTop, width, lineH(deck)), Qt::AlignCenter,
+              QStringLiteral("AUTO REVERSE  ·  STEREO CASSETTE PLAYER"));
 
-    p.setFont(counterFont());
+    const FontTable::Font counterLegend = counterFont();
     const QRectF counter = m_counter->mapRectToParent(m_counter->boundingRect());
-    p.drawText(QRectF(counter.center().x() - 60, counter.bottom() + 4, 120, lineH(counterFont())), Qt::AlignCenter,
-               QStringLiteral("TAPE COUNTER"));
+    counterLegend.draw(p, QRectF(counter.center().x() - 60, counter.bottom() + 4, 120, lineH(counterLegend)),
+                       Qt::AlignCenter, QStringLiteral("TAPE COUNTER"));
 
-    p.setFont(legendFont());
     p.setPen(ink(f, 0.7));
     const QRectF wheel = m_wheel->mapRectToParent(m_wheel->boundingRect());
-    p.drawText(QRectF(0, wheel.top(), wheel.left() - 10, wheel.height()), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("VOLUME"));
+    legend.draw(p, QRectF(0, wheel.top(), wheel.left() - 10, wheel.height()), Qt::AlignRight | Qt::AlignVCenter,
+                QStringLiteral("VOLUME"));
 
     // The brand, stamped: a hard dark edge just above the letters.
     const QRectF grille(left + 300 - sidePad - grilleW, l.brandTop, grilleW, grilleH);
-    const QFont brand = brandFont();
-    const double baseline = grille.bottom() - QFontMetricsF(brand).descent();
-    p.setFont(brand);
+    const FontTable::Font brand = brandFont();
+    const double baseline = grille.bottom() - brand.descent();
     p.setPen(black(0.35));
-    p.drawText(QPointF(left + sidePad, baseline - 0.8), QStringLiteral("wrenfold"));
+    brand.draw(p, QPointF(left + sidePad, baseline - 0.8), QStringLiteral("wrenfold"));
     p.setPen(ink(f, 0.88));
-    p.drawText(QPointF(left + sidePad, baseline), QStringLiteral("wrenfold"));
+    brand.draw(p, QPointF(left + sidePad, baseline), QStringLiteral("wrenfold"));
     Grille {ink(f, 0.35)}.paint(p, grille);
 }

@@ -16,9 +16,9 @@ constexpr double cellGap = 2;
 constexpr double counterPad = 4;
 constexpr double holeStep = 6;
 
-QFont drumFont() { return FontTable::font(16, QFont::Bold, FontTable::Design::monospaced); }
-QFont colonFont() { return FontTable::font(14, QFont::Bold, FontTable::Design::monospaced); }
-double colonW() { return QFontMetricsF(colonFont()).horizontalAdvance(QLatin1Char(':')); }
+FontTable::Font drumFont() { return FontTable::font(16, QFont::Bold, FontTable::Design::monospaced); }
+FontTable::Font colonFont() { return FontTable::font(14, QFont::Bold, FontTable::Design::monospaced); }
+double colonW() { return colonFont().width(QStringLiteral(":")); }
 } // namespace
 
 // TapeCounter
@@ -64,9 +64,8 @@ void TapeCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     for (const QString& cell : m_cells) {
         if (cell == QLatin1String(":")) {
             const double w = colonW();
-            p.setFont(colonFont());
             p.setPen(white(0.6));
-            p.drawText(QRectF(x, counterPad, w, drumH), Qt::AlignCenter, cell);
+            colonFont().draw(p, QRectF(x, counterPad, w, drumH), Qt::AlignCenter, cell);
             x += w + cellGap;
             continue;
         }
@@ -74,9 +73,8 @@ void TapeCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         p.setPen(Qt::NoPen);
         p.setBrush(vertical(drum, even({grey(0.02), grey(0.26), grey(0.02)})));
         p.drawRoundedRect(drum, 2, 2);
-        p.setFont(drumFont());
         p.setPen(white(0.92));
-        p.drawText(drum, Qt::AlignCenter, cell);
+        drumFont().draw(p, drum, Qt::AlignCenter, cell);
         x += drumW + cellGap;
     }
 }

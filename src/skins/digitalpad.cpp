@@ -10,7 +10,6 @@
 #include "skins/skinmaths.h"
 #include "skins/skinsounds.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -31,14 +30,14 @@ constexpr double captionGap = 4;
 const QRectF wheelRect(centre.x() - DigitalPad::wheelSide / 2, centre.y() - DigitalPad::wheelSide / 2,
                        DigitalPad::wheelSide, DigitalPad::wheelSide);
 
-QFont captionFont()
+FontTable::Font captionFont()
 {
     return FontTable::font(8.5, QFont::DemiBold);
 }
 
 double captionHeight()
 {
-    return QFontMetricsF(captionFont()).height();
+    return captionFont().height();
 }
 
 // The caption over a side key and the key itself, stacked and centred on at.
@@ -254,8 +253,8 @@ void DigitalPad::paintStill(QPainter& p) const
     floor.setAlphaF(floor.alphaF() * 0.55f);
     Recess{SkinShape::circle(), floor}.paint(p, wheelRect);
     SkinShape::circle().strokeInside(p, wheelRect.adjusted(14, 14, -14, -14), 1, inkAt(f, 0.18));
-    p.setFont(captionFont());
+    const FontTable::Font caption = captionFont();
     p.setPen(inkAt(f, 0.8));
-    p.drawText(captionRect(menuAt), Qt::AlignCenter, L("МУЗЫКА", "MUSIC"));
-    p.drawText(captionRect(likeAt), Qt::AlignCenter, L("ЛАЙК", "LIKE"));
+    caption.draw(p, captionRect(menuAt), Qt::AlignCenter, L("МУЗЫКА", "MUSIC"));
+    caption.draw(p, captionRect(likeAt), Qt::AlignCenter, L("ЛАЙК", "LIKE"));
 }

@@ -7,7 +7,6 @@
 #include "skins/digitalscreen.h"
 #include "skins/primitives.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Colours;
@@ -24,14 +23,14 @@ constexpr double legendTop = 15;
 constexpr double screenGap = 10;
 constexpr double padGap = 10;
 
-QFont brandFont()
+FontTable::Font brandFont()
 {
-    return FontTable::font(14, QFont::Black, FontTable::Design::rounded, false, 5);
+    return FontTable::font(14, QFont::ExtraBold, FontTable::Design::rounded, false, 5);
 }
 
 double legendHeight()
 {
-    return QFontMetricsF(brandFont()).height();
+    return brandFont().height();
 }
 
 double screenTop()
@@ -91,18 +90,17 @@ void DigitalPlayer::paintStill(QPainter& p) const
 
     // The brand, engraved: a hard dark copy 0.7 points up under the ink.
     const QRectF brand(body.left(), legendTop, bodyW, legendHeight());
-    p.setFont(brandFont());
+    const FontTable::Font legend = brandFont();
     // Tracking follows every letter, the last too: centre the letters themselves.
     const QRectF letters = brand.translated(2.5, 0);
     p.setPen(black(0.3));
-    p.drawText(letters.translated(0, -0.7), Qt::AlignCenter, QStringLiteral("WRENFOLD"));
+    legend.draw(p, letters.translated(0, -0.7), Qt::AlignCenter, QStringLiteral("WRENFOLD"));
     p.setPen(inkAt(f, 0.92));
-    p.drawText(letters, Qt::AlignCenter, QStringLiteral("WRENFOLD"));
+    legend.draw(p, letters, Qt::AlignCenter, QStringLiteral("WRENFOLD"));
 
-    const QFont stereo = FontTable::font(13, QFont::Bold, FontTable::Design::serif, true);
-    p.setFont(stereo);
+    const FontTable::Font stereo = FontTable::font(13, QFont::Bold, FontTable::Design::serif, true);
     p.setPen(inkAt(f, 0.55));
-    p.drawText(body.adjusted(0, 0, -24, -16), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("≋ stereo"));
+    stereo.draw(p, body.adjusted(0, 0, -24, -16), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("≋ stereo"));
 
     p.save();
     p.translate(m_screen->pos());

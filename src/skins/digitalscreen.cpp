@@ -10,7 +10,6 @@
 #include "skins/colours.h"
 #include "skins/primitives.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -68,7 +67,7 @@ private:
         constexpr double pad = 10;
         constexpr double spacing = 5;
         const double middle = barH / 2;
-        const QFont row = FontTable::font(9, QFont::Bold);
+        const FontTable::Font row = FontTable::font(9, QFont::Bold);
         const QColor ink = white(0.85);
         painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 
@@ -77,10 +76,9 @@ private:
         const double stateW = Glyphs::bounds(state, 9, Glyphs::Weight::bold).width();
         Glyphs::draw(*painter, state, 9, Glyphs::Weight::bold, statusGreen, QPointF(x + stateW / 2, middle));
         x += stateW + spacing;
-        const QFont source = FontTable::font(8, QFont::Black);
-        painter->setFont(source);
+        const FontTable::Font source = FontTable::font(8, QFont::ExtraBold);
         painter->setPen(ink);
-        painter->drawText(QRectF(x, 0, glassW, barH), Qt::AlignLeft | Qt::AlignVCenter, m_m.source().shortName());
+        source.draw(*painter, QRectF(x, 0, glassW, barH), Qt::AlignLeft | Qt::AlignVCenter, m_m.source().shortName());
 
         // From the trailing edge back: battery, volume, speaker.
         double right = glassW - pad;
@@ -89,9 +87,9 @@ private:
                      QPointF(right - batteryW / 2, middle));
         right -= batteryW + spacing;
         const QString volume = QString::asprintf("%lld", DigitalScreen::shownVolume(m_m.track().volume));
-        painter->setFont(row);
-        const double volumeW = QFontMetricsF(row).horizontalAdvance(volume);
-        painter->drawText(QRectF(right - volumeW, 0, volumeW + 1, barH), Qt::AlignLeft | Qt::AlignVCenter, volume);
+        const FontTable::Font digits = row.withTabularDigits();
+        const double volumeW = digits.width(volume);
+        digits.draw(*painter, QRectF(right - volumeW, 0, volumeW + 1, barH), Qt::AlignLeft | Qt::AlignVCenter, volume);
         right -= volumeW + spacing;
         const double speakerW = Glyphs::bounds(QStringLiteral("speaker.wave.2.fill"), 9, Glyphs::Weight::bold).width();
         Glyphs::draw(*painter, QStringLiteral("speaker.wave.2.fill"), 9, Glyphs::Weight::bold, ink,

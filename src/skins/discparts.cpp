@@ -36,8 +36,8 @@ constexpr double barW = 2;
 constexpr double barGap = 1.5;
 constexpr double metreW = 5 * barW + 4 * barGap;
 
-QFont clockFont() { return FontTable::font(19, QFont::Medium, FontTable::Design::monospaced); }
-QFont tinyFont(QFont::Weight weight) { return FontTable::font(6, weight); }
+FontTable::Font clockFont() { return FontTable::font(19, QFont::Medium, FontTable::Design::monospaced); }
+FontTable::Font tinyFont(QFont::Weight weight) { return FontTable::font(6, weight); }
 
 // The glass over the display; it takes no clicks.
 class Glass final : public QGraphicsItem {
@@ -212,16 +212,15 @@ QRectF DiscLCD::boundingRect() const
 const QImage& DiscLCD::clockGlow(const QString& text, double scale)
 {
     if (m_glow.isNull() || m_glowText != text || m_glowScale != scale) {
-        const QFont font = clockFont();
-        const QSizeF size(QFontMetricsF(font).horizontalAdvance(QStringLiteral("88:88")) + 2, rowH);
+        const FontTable::Font font = clockFont();
+        const QSizeF size(font.width(QStringLiteral("88:88")) + 2, rowH);
         QImage picture((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         QPainter p(&picture);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(scale, scale);
-        p.setFont(font);
         p.setPen(glow());
-        p.drawText(QRectF(QPointF(), size), Qt::AlignCenter, text);
+        font.draw(p, QRectF(QPointF(), size), Qt::AlignCenter, text);
         p.end();
         m_glow = SoftShadow::withShadows(picture, scale, {{glowAt(0.6), 3, QPointF()}}, &m_glowOrigin);
         m_glowText = text;
@@ -241,22 +240,21 @@ void DiscLCD::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     });
 
     // The top row, centred: state column, clock, metre.
-    const QFont clock = clockFont();
-    const double clockW = QFontMetricsF(clock).horizontalAdvance(QStringLiteral("88:88")) + 2;
-    const double columnW = QFontMetricsF(tinyFont(QFont::Black)).horizontalAdvance(QStringLiteral("CD"));
+    const FontTable::Font clock = clockFont();
+    const double clockW = clock.width(QStringLiteral("88:88")) + 2;
+    const FontTable::Font cd = tinyFont(QFont::ExtraBold);
+    const double columnW = cd.width(QStringLiteral("CD"));
     const double rowW = columnW + 6 + clockW + 6 + metreW;
     double x = (width - rowW) / 2;
     const double y = contentTop;
     Glyphs::draw(p, status(), 6, Glyphs::Weight::regular, glowAt(0.8), QPointF(x + 3, y + rowH / 2 - 4));
-    p.setFont(tinyFont(QFont::Black));
     p.setPen(glowAt(0.8));
-    p.drawText(QRectF(x, y + rowH / 2, columnW + 2, 8), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("CD"));
+    cd.draw(p, QRectF(x, y + rowH / 2, columnW + 2, 8), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("CD"));
     x += columnW + 6;
 
     const QRectF clockRect(x, y, clockW, rowH);
-    p.setFont(clock);
     p.setPen(glowAt(0.07));
-    p.drawText(clockRect, Qt::AlignCenter, QStringLiteral("88:88"));
+    clock.draw(p, clockRect, Qt::AlignCenter, QStringLiteral("88:88"));
     const QString time = twoDigits(m_model.shownTime());
     const double scale = SoftShadow::deviceScale(p);
     const QImage& lit = clockGlow(time, scale);

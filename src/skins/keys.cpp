@@ -5,7 +5,6 @@
 #include "skins/skinsounds.h"
 #include "skins/softshadow.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -39,13 +38,12 @@ KeyLabel symbols(const QStringList& names, double size, Glyphs::Weight weight, d
     };
 }
 
-KeyLabel text(const QString& text, const QFont& font)
+KeyLabel text(const QString& text, const FontTable::Font& font)
 {
     return [text, font](QPainter& p, const QRectF& box, const QColor& color) {
         p.save();
-        p.setFont(font);
         p.setPen(color);
-        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        font.draw(p, box, Qt::AlignCenter | Qt::TextSingleLine, text);
         p.restore();
     };
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/fonttable.h"
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/pressbutton.h"
 #include "player/skin.h"
 
-#include <QFont>
 #include <QStringList>
 #include <functional>
 
@@ -17,7 +17,7 @@ namespace KeyLabels {
 KeyLabel symbol(const QString& name, double size, Glyphs::Weight weight = Glyphs::Weight::regular);
 // Symbols side by side, centred as a row.
 KeyLabel symbols(const QStringList& names, double size, Glyphs::Weight weight, double spacing);
-KeyLabel text(const QString& text, const QFont& font);
+KeyLabel text(const QString& text, const FontTable::Font& font);
 }
 
 // The push keys of the skeuomorphic players. Each plays its sound, then runs its action, when

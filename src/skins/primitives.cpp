@@ -4,7 +4,6 @@
 #include "skins/softshadow.h"
 #include "shared/noise.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTextBoundaryFinder>
@@ -264,7 +263,7 @@ QList<CurvedText::Letter> CurvedText::letters() const
     QList<Letter> out;
     if (text.isEmpty() || !(radius > 0))
         return out;
-    const QFontMetricsF metrics(FontTable::font(size, QFont::Bold));
+    const FontTable::Font font = FontTable::font(size, QFont::Bold);
     QStringList glyphs;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype from = 0;
@@ -275,7 +274,7 @@ QList<CurvedText::Letter> CurvedText::letters() const
     QList<double> advances;
     double total = 0;
     for (const QString& g : glyphs) {
-        advances.append(metrics.horizontalAdvance(g) + tracking);
+        advances.append(font.width(g) + tracking);
         total += advances.last();
     }
     const double sweep = (total - tracking) / radius;
@@ -296,18 +295,15 @@ void CurvedText::paint(QPainter& painter, const QPointF& center) const
     const QList<Letter> all = letters();
     if (all.isEmpty())
         return;
-    const QFont font = FontTable::font(size, QFont::Bold);
-    const QFontMetricsF metrics(font);
+    const FontTable::Font font = FontTable::font(size, QFont::Bold);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
     painter.setPen(color);
     for (const Letter& l : all) {
         painter.save();
         painter.translate(center + l.at);
         painter.rotate(l.rotation * 180 / pi);
-        const double w = metrics.horizontalAdvance(l.text);
-        painter.drawText(QPointF(-w / 2, (metrics.ascent() - metrics.descent()) / 2), l.text);
+        font.draw(painter, QPointF(-font.width(l.text) / 2, (font.ascent() - font.descent()) / 2), l.text);
         painter.restore();
     }
     painter.restore();

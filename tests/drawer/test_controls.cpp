@@ -7,9 +7,11 @@
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/slim.h"
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "fetched.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -39,8 +41,7 @@ void drawSample(QPainter& p)
     p.setPen(QPen(QColor(255, 255, 255, 120), 1.5));
     p.setBrush(QColor(200, 60, 30, 180));
     p.drawRoundedRect(QRectF(3.3, 4.6, 50, 30), 9, 9);
-    p.setFont(uiFont(11));
-    p.drawText(QPointF(8, 26), QStringLiteral("Ag"));
+    FontTable::font(11).draw(p, QPointF(8, 26), QStringLiteral("Ag"));
 }
 
 QImage renderSample(const QTransform& world, double ratio, LayerCache* cache)
@@ -227,7 +228,7 @@ void ControlsTest::marqueeOffset()
 
 void ControlsTest::marqueeScrollsOnlyWhenRunningAndTooWide()
 {
-    const QFont font = uiFont(18);
+    const FontTable::Font font = FontTable::font(18);
     Marquee m(QStringLiteral("A title long enough not to fit in a narrow strip"), font, Qt::white, 23, false);
     m.setWidth(m.textWidth() - 10);
     QVERIFY(!m.scrolls());
@@ -255,7 +256,7 @@ QImage marqueePicture(Marquee& m)
 // or a new width keep it going. All marquees start together so one wait past the rest serves them all.
 void ControlsTest::marqueeRestartsOnTextOrRunning()
 {
-    const QFont font = uiFont(18);
+    const FontTable::Font font = FontTable::font(18);
     const QString title = QStringLiteral("A title long enough not to fit in a narrow strip");
     const QString other = QStringLiteral("Another title that is also far too wide for it");
     const double width = 150;
@@ -425,4 +426,97 @@ void ControlsTest::layerHoleLeavesOutWholePixelsOnly()
         QCOMPARE(cross.pixelColor(at), QColor(Qt::black));
     for (const QPoint at : {QPoint(3, 3), QPoint(57, 3), QPoint(3, 37), QPoint(57, 37), QPoint(30, 1)})
         QCOMPARE(cross.pixelColor(at), QColor(Qt::red));
+}
+
+namespace {
+using Fonts = QList<FontTable::Font>;
+const QString sample = QStringLiteral("Wrenfold Плейлисты 0123");
+} // namespace
+
+// Every weight of the system font draws as its own, and a fractional size as itself, not rounded
+// to a whole one: each font of a row is wider than the one before.
+void ControlsTest::fontWidthsRise_data()
+{
+    QTest::addColumn<Fonts>("fonts");
+    Fonts weights;
+    for (QFont::Weight w : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black})
+        weights.append(FontTable::font(13, w));
+    QTest::newRow("regular to black") << weights;
+    QTest::newRow("7.5, 8, 8.5") << Fonts{FontTable::font(7.5), FontTable::font(8), FontTable::font(8.5)};
+    QTest::newRow("10.5, 11, 11.5 bold") << Fonts{FontTable::font(10.5, QFont::Bold), FontTable::font(11, QFont::Bold),
+                                                  FontTable::font(11.5, QFont::Bold)};
+}
+
+void ControlsTest::fontWidthsRise()
+{
+    const Fonts fonts = fetched<Fonts>("fonts");
+    for (qsizetype i = 1; i < fonts.size(); ++i)
+        QVERIFY2(fonts[i].width(sample) > fonts[i - 1].width(sample),
+                 qPrintable(QStringLiteral("%1 after %2").arg(fonts[i].width(sample)).arg(fonts[i - 1].width(sample))));
+}
+
+// The face drawn is the design's own, at the weight asked for or the nearest it has, and it holds
+// every letter of a Latin and Cyrillic line itself (no fallback face).
+void ControlsTest::fontDrawsTheFaceAskedFor_data()
+{
+    QTest::addColumn<FontTable::Design>("design");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("drawnWeight");
+    using D = FontTable::Design;
+    const QString inter = QStringLiteral("Inter");
+    QTest::newRow("standard medium") << D::standard << 13.0 << int(QFont::Medium) << false << inter << 500;
+    QTest::newRow("standard semibold") << D::standard << 8.5 << int(QFont::DemiBold) << false << inter << 600;
+    QTest::newRow("standard heavy") << D::standard << 7.5 << int(QFont::ExtraBold) << false << inter << 800;
+    QTest::newRow("standard black, display cut")
+        << D::standard << 20.0 << int(QFont::Black) << true << QStringLiteral("Inter Display") << 900;
+    QTest::newRow("rounded heavy: its boldest")
+        << D::rounded << 14.0 << int(QFont::ExtraBold) << false << QStringLiteral("Comfortaa") << 700;
+    QTest::newRow("serif bold italic") << D::serif << 13.0 << int(QFont::Bold) << true << QStringLiteral("DejaVu Serif")
+                                       << 700;
+    QTest::newRow("monospaced medium") << D::monospaced << 19.0 << int(QFont::Medium) << false
+                                       << QStringLiteral("JetBrains Mono") << 500;
+    QTest::newRow("monospaced semibold") << D::monospaced << 7.5 << int(QFont::DemiBold) << false
+                                         << QStringLiteral("JetBrains Mono") << 600;
+    QTest::newRow("handwriting") << D::handwriting << 10.5 << int(QFont::Normal) << false
+                                 << QStringLiteral("Yanone Kaffeesatz") << 400;
+}
+
+void ControlsTest::fontDrawsTheFaceAskedFor()
+{
+    const FontTable::Font font = FontTable::font(fetched<double>("size"), QFont::Weight(fetched<int>("weight")),
+                                                 fetched<FontTable::Design>("design"), fetched<bool>("italic"));
+    const QFontInfo drawn(font.loaded());
+    QCOMPARE(drawn.family(), fetched<QString>("family"));
+    QCOMPARE(drawn.weight(), fetched<int>("drawnWeight"));
+    QCOMPARE(drawn.italic(), fetched<bool>("italic"));
+    const QFontMetricsF metrics(font.loaded());
+    for (QChar c : sample)
+        QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
+}
+
+// Time labels keep still as their digits change: a right-aligned label starts where it did.
+void ControlsTest::tabularDigitsKeepTheirPlace()
+{
+    const FontTable::Font font = FontTable::font(11, QFont::Medium).withTabularDigits();
+    const auto leftmostInk = [&](const QString& text) {
+        QImage image(80, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(Qt::white);
+        font.draw(p, QRectF(0, 0, 70, 20), Qt::AlignRight | Qt::AlignVCenter, text);
+        p.end();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) > 60)
+                    return x;
+        return -1;
+    };
+    const QString ones = QStringLiteral("\u22121:11");
+    const QString eights = QStringLiteral("\u22128:08");
+    QCOMPARE(font.width(ones), font.width(eights));
+    QCOMPARE(leftmostInk(ones), leftmostInk(eights));
+    QVERIFY(FontTable::font(11, QFont::Medium).width(ones) < FontTable::font(11, QFont::Medium).width(eights));
 }

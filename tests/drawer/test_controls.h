@@ -24,4 +24,9 @@ private slots:
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();
     void layerHoleLeavesOutWholePixelsOnly();
+    void fontWidthsRise_data();
+    void fontWidthsRise();
+    void fontDrawsTheFaceAskedFor_data();
+    void fontDrawsTheFaceAskedFor();
+    void tabularDigitsKeepTheirPlace();
 };

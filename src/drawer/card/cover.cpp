@@ -3,11 +3,10 @@
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "shared/lang.h"
 #include "player/playermodel.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,14 +140,12 @@ void Cover::paintPlaceholder(QPainter& painter) const
 
 void Cover::paintBadge(QPainter& painter) const
 {
-    const QFont font = uiFont(11, QFont::DemiBold);
+    const FontTable::Font font = FontTable::font(11, QFont::DemiBold);
     const QString text = L("Реклама", "Ad");
-    const QFontMetricsF metrics(font);
-    const QRectF badge(10, 10, metrics.horizontalAdvance(text) + 16, metrics.height() + 8);
+    const QRectF badge(10, 10, font.width(text) + 16, font.height() + 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.55));
     painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
-    painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(badge, Qt::AlignCenter, text);
+    font.draw(painter, badge, Qt::AlignCenter, text);
 }

@@ -2,10 +2,9 @@
 
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/shadow.h"
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "shared/lang.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -92,17 +91,16 @@ void SignInKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setBrush(Qt::white);
     painter->drawPath(shape());
 
-    const QFont font = uiFont(16, QFont::DemiBold);
+    const FontTable::Font font = FontTable::font(16, QFont::DemiBold);
     const QString text = L("Войти", "Sign In");
     constexpr double symbolSide = 17;
     constexpr double spacing = 8;
-    const double textW = QFontMetricsF(font).horizontalAdvance(text);
+    const double textW = font.width(text);
     const double left = (size().width() - symbolSide - spacing - textW) / 2;
     const double middle = size().height() / 2;
     Glyphs::draw(*painter, QStringLiteral("person.crop.circle.fill"), symbolSide, Glyphs::Weight::regular, Qt::black,
                  QPointF(left + symbolSide / 2, middle));
-    painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(QRectF(left + symbolSide + spacing, 0, textW + 1, size().height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, text);
+    font.draw(*painter, QRectF(left + symbolSide + spacing, 0, textW + 1, size().height()), Qt::AlignLeft | Qt::AlignVCenter,
+              text);
 }

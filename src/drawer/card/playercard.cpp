@@ -10,7 +10,7 @@
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/slim.h"
 #include "drawer/controls/symbolitem.h"
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "shared/lang.h"
 #include "player/playermodel.h"
 
@@ -63,9 +63,9 @@ void PlayerCard::build()
     m_cover->setBound(shape());
 
     const double titleColumnTop = titleTop + (titleRowH - (23 + 3 + 18)) / 2;
-    m_title = new Marquee({}, uiFont(18, QFont::DemiBold), Qt::white, 23, false, this);
+    m_title = new Marquee({}, FontTable::font(18, QFont::DemiBold), Qt::white, 23, false, this);
     m_title->setPos(inset, titleColumnTop);
-    m_subtitle = new Marquee({}, uiFont(14), QColor::fromRgbF(1, 1, 1, 0.62), 18, false, this);
+    m_subtitle = new Marquee({}, FontTable::font(14), QColor::fromRgbF(1, 1, 1, 0.62), 18, false, this);
     m_subtitle->setPos(inset, titleColumnTop + 23 + 3);
     m_like = new IconButton(QStringLiteral("heart"), 17, Qt::white, this);
     m_like->setSize(QSizeF(likeSide, likeSide));

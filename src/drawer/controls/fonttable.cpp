@@ -1,13 +1,26 @@
 #include "drawer/controls/fonttable.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QList>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace FontTable {
 namespace {
+// Inter from its TrueType cut (the variable font's named instances): Qt stem-darkens the CFF cut and
+// blends it gamma-corrected onto opaque pixels only, so text in a cached layer would not match the
+// same text drawn directly.
+// Where a face is missing, the system font stands in, then DejaVu Sans, then whatever the system has.
+const QString standardFace = QStringLiteral("Inter");
+const QString fallbackFace = QStringLiteral("DejaVu Sans");
+
+// A fractional size loads this many times larger.
+constexpr int fineSteps = 4;
+
 const QList<int>& weightsOf(const QString& face)
 {
     static QHash<QString, QList<int>> known;
@@ -36,31 +49,154 @@ int nearest(const QString& face, int wanted)
     }
     return best;
 }
+
+QRectF unscaled(const QRectF& r, double scale)
+{
+    return {r.topLeft() / scale, r.size() / scale};
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+void nothing(const QString&, double, double, bool) {}
 } // namespace
 
-QString family(Design design)
+QString family(Design design, double size)
 {
     switch (design) {
-    case Design::standard: return QStringLiteral("DejaVu Sans");
+    case Design::standard: return size >= 20 ? QStringLiteral("Inter Display") : standardFace;
     case Design::rounded: return QStringLiteral("Comfortaa");
     case Design::serif: return QStringLiteral("DejaVu Serif");
-    case Design::monospaced: return QStringLiteral("DejaVu Sans Mono");
+    case Design::monospaced: return QStringLiteral("JetBrains Mono");
     case Design::handwriting: return QStringLiteral("Yanone Kaffeesatz");
     }
     return {};
 }
 
-QFont font(double size, QFont::Weight weight, Design design, bool italic, double tracking)
+Font::Font(const QFont& font, double scale)
+    : m_font(font)
+    , m_scale(scale)
 {
-    const QString face = family(design);
+}
+
+Font Font::withTabularDigits() const
+{
+    Font tabular = *this;
+    tabular.m_tabularDigits = true;
+    return tabular;
+}
+
+template <typename Place> double Font::lay(const QString& text, double x, Place place) const
+{
+    const QFontMetricsF metrics(m_font);
+    double cell = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        cell = std::max(cell, metrics.horizontalAdvance(QChar(d)));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool digit = i < text.size() && isDigit(text[i]);
+        if (i < text.size() && !digit)
+            continue;
+        if (i > from) {
+            const QString run = text.mid(from, i - from);
+            const double w = metrics.horizontalAdvance(run);
+            place(run, x, w, false);
+            x += w;
+        }
+        if (digit) {
+            place(QString(text[i]), x, cell, true);
+            x += cell;
+        }
+        from = i + 1;
+    }
+    return x;
+}
+
+double Font::width(const QString& text) const
+{
+    if (m_tabularDigits)
+        return lay(text, 0, nothing) * m_scale;
+    return QFontMetricsF(m_font).horizontalAdvance(text) * m_scale;
+}
+
+double Font::ascent() const
+{
+    return QFontMetricsF(m_font).ascent() * m_scale;
+}
+
+double Font::descent() const
+{
+    return QFontMetricsF(m_font).descent() * m_scale;
+}
+
+double Font::height() const
+{
+    return QFontMetricsF(m_font).height() * m_scale;
+}
+
+QString Font::elided(const QString& text, double width) const
+{
+    return QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, width / m_scale);
+}
+
+QRectF Font::bounds(const QRectF& box, int flags, const QString& text) const
+{
+    const QRectF r = QFontMetricsF(m_font).boundingRect(unscaled(box, m_scale), flags, text);
+    return {r.topLeft() * m_scale, r.size() * m_scale};
+}
+
+void Font::draw(QPainter& painter, const QRectF& box, int flags, const QString& text) const
+{
+    painter.save();
+    painter.setFont(m_font);
+    painter.scale(m_scale, m_scale);
+    const QRectF b = unscaled(box, m_scale);
+    if (m_tabularDigits) {
+        const double w = lay(text, 0, nothing);
+        const double x = flags & Qt::AlignRight ? b.right() - w : flags & Qt::AlignHCenter ? b.center().x() - w / 2 : b.left();
+        const int line = (flags & Qt::AlignVertical_Mask) | Qt::TextSingleLine | Qt::TextDontClip;
+        lay(text, x, [&](const QString& piece, double at, double pw, bool digit) {
+            painter.drawText(QRectF(at, b.top(), pw, b.height()), line | (digit ? Qt::AlignHCenter : Qt::AlignLeft), piece);
+        });
+    } else {
+        painter.drawText(b, flags, text);
+    }
+    painter.restore();
+}
+
+void Font::draw(QPainter& painter, const QPointF& baseline, const QString& text) const
+{
+    painter.save();
+    painter.setFont(m_font);
+    painter.scale(m_scale, m_scale);
+    const QPointF at = baseline / m_scale;
+    if (m_tabularDigits) {
+        const QFontMetricsF metrics(m_font);
+        lay(text, at.x(), [&](const QString& piece, double x, double pw, bool digit) {
+            const double inset = digit ? (pw - metrics.horizontalAdvance(piece)) / 2 : 0;
+            painter.drawText(QPointF(x + inset, at.y()), piece);
+        });
+    } else {
+        painter.drawText(at, text);
+    }
+    painter.restore();
+}
+
+Font font(double size, QFont::Weight weight, Design design, bool italic, double tracking)
+{
+    const bool whole = size == std::round(size);
+    const int pixels = std::max(1, int(std::lround(whole ? size : size * fineSteps)));
+    const double scale = whole ? 1 : size / pixels;
+    const QString face = family(design, size);
     QFont f(face);
-    // Where a face is missing the standard one stands in, then whatever the system offers.
-    f.setFamilies({face, family(Design::standard)});
-    f.setPixelSize(std::max(1, int(std::lround(size))));
+    f.setFamilies({face, standardFace, fallbackFace});
+    f.setPixelSize(pixels);
     f.setWeight(QFont::Weight(nearest(face, weight)));
     f.setItalic(italic);
     if (tracking != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-    return f;
+        f.setLetterSpacing(QFont::AbsoluteSpacing, tracking / scale);
+    return Font(f, scale);
 }
 } // namespace FontTable

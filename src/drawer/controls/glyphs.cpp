@@ -1,8 +1,8 @@
 #include "drawer/controls/glyphs.h"
 
+#include "drawer/controls/fonttable.h"
 #include "drawer/controls/layercache.h"
 
-#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -269,11 +269,10 @@ const QHash<QString, Drawing>& drawings()
              badge.addEllipse(c, 0.2 * s, 0.2 * s);
              QPainterPath cut;
              cut.addEllipse(c, 0.2 * s + w * 1.5, 0.2 * s + w * 1.5);
-             QFont font;
-             font.setPixelSize(std::max(1, static_cast<int>(0.3 * s)));
-             font.setBold(true);
+             // A whole size, so the font as loaded is the size drawn.
+             const FontTable::Font font = FontTable::font(std::max(1, static_cast<int>(0.3 * s)), QFont::Bold);
              QPainterPath mark;
-             mark.addText(0, 0, font, QStringLiteral("?"));
+             mark.addText(0, 0, font.loaded(), QStringLiteral("?"));
              mark.translate(c - mark.boundingRect().center());
              return figure.subtracted(cut).united(badge.subtracted(mark));
          }},

@@ -3,7 +3,6 @@
 #include "platform/framedriver.h"
 #include "platform/mediaclock.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
@@ -14,7 +13,7 @@ namespace {
 constexpr double frameInterval = 1.0 / 60;
 }
 
-Marquee::Marquee(const QString& text, const QFont& font, const QColor& color, double height, bool running,
+Marquee::Marquee(const QString& text, const FontTable::Font& font, const QColor& color, double height, bool running,
                  QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_text(text)
@@ -22,7 +21,7 @@ Marquee::Marquee(const QString& text, const QFont& font, const QColor& color, do
     , m_color(color)
     , m_height(height)
     , m_running(running)
-    , m_textW(QFontMetricsF(font).horizontalAdvance(text))
+    , m_textW(font.width(text))
     , m_start(mediaClock())
 {
 }
@@ -50,7 +49,7 @@ void Marquee::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    m_textW = QFontMetricsF(m_font).horizontalAdvance(text);
+    m_textW = m_font.width(text);
     m_start = mediaClock();
     restart();
 }
@@ -126,10 +125,9 @@ void Marquee::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 
 void Marquee::paintStatic(QPainter& painter) const
 {
-    painter.setFont(m_font);
     painter.setPen(m_color);
-    const QString shown = QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, m_width);
-    painter.drawText(boundingRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    m_font.draw(painter, boundingRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                m_font.elided(m_text, m_width));
 }
 
 // The line shaped once per text and device: a frame only places it.
@@ -137,7 +135,7 @@ const QTextLayout& Marquee::shaped(QPaintDevice* device) const
 {
     const int dpi = device ? device->logicalDpiY() : 0;
     if (!m_shaped || m_shapedText != m_text || m_shapedDpi != dpi) {
-        m_shaped = std::make_unique<QTextLayout>(m_text, m_font, device);
+        m_shaped = std::make_unique<QTextLayout>(m_text, m_font.loaded(), device);
         QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
         option.setWrapMode(QTextOption::NoWrap);
         m_shaped->setTextOption(option);
@@ -169,14 +167,19 @@ void Marquee::paintScrolling(QPainter& painter) const
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(m_color);
     const QTextLayout& line = shaped(&m_layer);
+    // The line is shaped in the font as loaded, drawn at the font's scale.
+    const double s = m_font.scale();
     // Centred on its unrounded height, as a text box centres its line.
-    const double top = (m_height - line.lineAt(0).ascent() - line.lineAt(0).descent()) / 2;
+    const double top = (m_height - s * (line.lineAt(0).ascent() + line.lineAt(0).descent())) / 2;
     for (double copy : {0.0, distance}) {
         const QRectF box(copy - x, 0, m_textW + 1, m_height);
         if (box.right() <= 0 || box.left() >= m_width)
             continue;
         p.setClipRect(box);
-        line.draw(&p, QPointF(box.left(), top));
+        p.save();
+        p.scale(s, s);
+        line.draw(&p, QPointF(box.left(), top) / s);
+        p.restore();
     }
     p.setClipping(false);
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drawer/controls/fonttable.h"
 #include "drawer/controls/layercache.h"
 
 #include <QColor>
-#include <QFont>
 #include <QGraphicsObject>
 #include <QImage>
 #include <memory>
@@ -22,7 +22,7 @@ public:
     static constexpr double fadeIn = 8;
     static constexpr double fadeOut = 16;
 
-    Marquee(const QString& text, const QFont& font, const QColor& color, double height, bool running,
+    Marquee(const QString& text, const FontTable::Font& font, const QColor& color, double height, bool running,
             QGraphicsItem* parent = nullptr);
     ~Marquee() override;
 
@@ -47,7 +47,7 @@ private:
     const QTextLayout& shaped(QPaintDevice* device) const;
 
     QString m_text;
-    QFont m_font;
+    FontTable::Font m_font;
     QColor m_color;
     double m_height;
     double m_width = 0;

@@ -1,6 +1,6 @@
 #include "drawer/controls/scrubber.h"
 
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "shared/timeformat.h"
 
 #include <QGraphicsSceneHoverEvent>
@@ -110,11 +110,11 @@ void Scrubber::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     if (option && !option->exposedRect.intersects(labelRow()))
         return;
 
-    painter->setFont(uiFont(11, QFont::Medium));
+    const FontTable::Font font = FontTable::font(11, QFont::Medium).withTabularDigits();
     painter->setPen(QColor::fromRgbF(1, 1, 1, 0.55));
     const QRectF labels = labelRow();
-    painter->drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, elapsedText());
-    painter->drawText(labels, Qt::AlignRight | Qt::AlignVCenter, remainingText());
+    font.draw(*painter, labels, Qt::AlignLeft | Qt::AlignVCenter, elapsedText());
+    font.draw(*painter, labels, Qt::AlignRight | Qt::AlignVCenter, remainingText());
 }
 
 void Scrubber::dragTo(double x)

@@ -1,10 +1,9 @@
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "library/panel/hintview.h"
 
 #include "library/panel/panelbuttons.h"
 #include "library/panel/panelstyle.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -14,13 +13,13 @@ constexpr double iconSize = 30;
 constexpr double buttonHeight = 32;
 constexpr double buttonPadding = 22;
 
-QFont textFont() { return uiFont(13); }
+FontTable::Font textFont() { return FontTable::font(13); }
 
 GlyphLabel caption(const QString& text)
 {
     GlyphLabel label;
     label.text = text;
-    label.font = uiFont(13, QFont::DemiBold);
+    label.font = FontTable::font(13, QFont::DemiBold);
     label.color = Qt::black;
     return label;
 }
@@ -74,8 +73,7 @@ QRectF HintView::boundingRect() const
 QRectF HintView::textRect() const
 {
     const double width = std::max(0.0, m_size.width() - 2 * padding);
-    const QRectF bounds = QFontMetricsF(textFont())
-                              .boundingRect(QRectF(0, 0, width, 10000), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+    const QRectF bounds = textFont().bounds(QRectF(0, 0, width, 10000), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
     return QRectF(padding, 0, width, bounds.height());
 }
 
@@ -102,7 +100,6 @@ void HintView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     const double icon = iconHeight(m_icon);
     Glyphs::draw(*painter, m_icon, iconSize, Glyphs::Weight::light, PanelStyle::white(0.4),
                  QPointF(m_size.width() / 2, top + icon / 2));
-    painter->setFont(textFont());
     painter->setPen(PanelStyle::white(0.6));
-    painter->drawText(textRect().translated(0, top + icon + spacing), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+    textFont().draw(*painter, textRect().translated(0, top + icon + spacing), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
 }

@@ -1,4 +1,4 @@
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "library/panel/libraryview.h"
 
 #include "drawer/controls/backdrop.h"
@@ -74,7 +74,7 @@ GlyphLabel footerLabel(const PlayerModel& player)
     label.symbol = QStringLiteral("safari");
     label.symbolSize = 11.5;
     label.text = LibraryContent::footerText(player);
-    label.font = uiFont(11.5, QFont::Medium);
+    label.font = FontTable::font(11.5, QFont::Medium);
     label.spacing = 6;
     label.color = PanelStyle::white(0.6);
     return label;

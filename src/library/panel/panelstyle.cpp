@@ -1,13 +1,12 @@
 #include "library/panel/panelstyle.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
 double GlyphLabel::width() const
 {
     const double glyph = symbol.isEmpty() ? 0 : Glyphs::path(symbol, symbolSize, symbolWeight).boundingRect().width();
-    const double caption = text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
+    const double caption = text.isEmpty() ? 0 : font.width(text);
     const double gap = glyph > 0 && caption > 0 ? spacing : 0;
     return glyph + gap + caption;
 }
@@ -15,7 +14,7 @@ double GlyphLabel::width() const
 double GlyphLabel::height() const
 {
     const double glyph = symbol.isEmpty() ? 0 : Glyphs::path(symbol, symbolSize, symbolWeight).boundingRect().height();
-    const double caption = text.isEmpty() ? 0 : QFontMetricsF(font).height();
+    const double caption = text.isEmpty() ? 0 : font.height();
     return std::max(glyph, caption);
 }
 
@@ -28,9 +27,7 @@ void GlyphLabel::paint(QPainter& painter, const QPointF& center) const
         x += glyph + (text.isEmpty() ? 0 : spacing);
     }
     if (!text.isEmpty()) {
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(QPointF(x, center.y() + (metrics.ascent() - metrics.descent()) / 2), text);
+        font.draw(painter, QPointF(x, center.y() + (font.ascent() - font.descent()) / 2), text);
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drawer/controls/fonttable.h"
 #include "drawer/controls/glyphs.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 class QPainter;
@@ -20,7 +20,7 @@ struct GlyphLabel {
     double symbolSize = 12;
     Glyphs::Weight symbolWeight = Glyphs::Weight::regular;
     QString text;
-    QFont font;
+    FontTable::Font font = FontTable::font(12);
     double spacing = 6;
     QColor color;
 

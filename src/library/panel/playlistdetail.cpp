@@ -1,4 +1,4 @@
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "library/panel/playlistdetail.h"
 
 #include "library/model/librarymodel.h"
@@ -9,7 +9,6 @@
 #include "shared/lang.h"
 #include "player/playermodel.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -18,7 +17,7 @@ constexpr double headerTop = 12;
 constexpr double headerHeight = 26;
 constexpr double titleTop = 8;
 
-QFont titleFont() { return uiFont(17, QFont::Bold); }
+FontTable::Font titleFont() { return FontTable::font(17, QFont::Bold); }
 
 GlyphLabel backLabel()
 {
@@ -27,7 +26,7 @@ GlyphLabel backLabel()
     label.symbolSize = 12;
     label.symbolWeight = Glyphs::Weight::bold;
     label.text = L(QStringLiteral("Плейлисты"), QStringLiteral("Playlists"));
-    label.font = uiFont(12, QFont::Medium);
+    label.font = FontTable::font(12, QFont::Medium);
     label.spacing = 3;
     label.color = PanelStyle::white(0.75);
     return label;
@@ -39,7 +38,7 @@ GlyphLabel playAllLabel()
     label.symbol = QStringLiteral("play.fill");
     label.symbolSize = 10;
     label.text = L(QStringLiteral("Играть всё"), QStringLiteral("Play All"));
-    label.font = uiFont(12, QFont::DemiBold);
+    label.font = FontTable::font(12, QFont::DemiBold);
     label.spacing = 5;
     label.color = Qt::black;
     return label;
@@ -100,7 +99,7 @@ void PlaylistDetail::setSize(const QSizeF& size)
 
 double PlaylistDetail::contentTop() const
 {
-    return headerTop + headerHeight + titleTop + QFontMetricsF(titleFont()).height();
+    return headerTop + headerHeight + titleTop + titleFont().height();
 }
 
 void PlaylistDetail::layout()
@@ -133,10 +132,9 @@ void PlaylistDetail::refresh()
 
 void PlaylistDetail::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const QFontMetricsF metrics(titleFont());
+    const FontTable::Font font = titleFont();
     const double width = m_size.width() - 2 * sidePadding;
-    painter->setFont(titleFont());
     painter->setPen(Qt::white);
-    painter->drawText(QPointF(sidePadding, headerTop + headerHeight + titleTop + metrics.ascent()),
-                      metrics.elidedText(m_playlist.title, Qt::ElideRight, width));
+    font.draw(*painter, QPointF(sidePadding, headerTop + headerHeight + titleTop + font.ascent()),
+              font.elided(m_playlist.title, width));
 }

@@ -1,11 +1,10 @@
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "library/panel/rowview.h"
 
 #include "drawer/controls/equalizerbars.h"
 #include "library/panel/panelstyle.h"
 #include "library/panel/thumbnailcache.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
@@ -18,8 +17,8 @@ constexpr double rowRadius = 10;
 constexpr double textSpacing = 2;
 constexpr double barsScale = 0.8;
 
-QFont titleFont(bool current) { return uiFont(13, current ? QFont::Bold : QFont::DemiBold); }
-QFont subtitleFont() { return uiFont(11); }
+FontTable::Font titleFont(bool current) { return FontTable::font(13, current ? QFont::Bold : QFont::DemiBold); }
+FontTable::Font subtitleFont() { return FontTable::font(11); }
 
 // An address stands in the picture's place even before (or without) its image.
 bool hasAddress(const QString& thumb)
@@ -120,18 +119,16 @@ void RowView::paintThumb(QPainter& painter, const QRectF& tile) const
 void RowView::paintText(QPainter& painter, double left) const
 {
     const double width = boundingRect().width() - left - padding;
-    const QFontMetricsF title(titleFont(m_item.current));
-    const QFontMetricsF subtitle(subtitleFont());
+    const FontTable::Font title = titleFont(m_item.current);
+    const FontTable::Font subtitle = subtitleFont();
     const bool twoLines = !m_item.subtitle.isEmpty();
     const double total = title.height() + (twoLines ? textSpacing + subtitle.height() : 0);
     double y = (height - total) / 2;
-    painter.setFont(titleFont(m_item.current));
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(left, y + title.ascent()), title.elidedText(m_item.title, Qt::ElideRight, width));
+    title.draw(painter, QPointF(left, y + title.ascent()), title.elided(m_item.title, width));
     if (twoLines) {
         y += title.height() + textSpacing;
-        painter.setFont(subtitleFont());
         painter.setPen(PanelStyle::white(0.55));
-        painter.drawText(QPointF(left, y + subtitle.ascent()), subtitle.elidedText(m_item.subtitle, Qt::ElideRight, width));
+        subtitle.draw(painter, QPointF(left, y + subtitle.ascent()), subtitle.elided(m_item.subtitle, width));
     }
 }

@@ -1,4 +1,4 @@
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "library/panel/searchfield.h"
 
 #include "library/model/librarymodel.h"
@@ -7,7 +7,6 @@
 #include "shared/lang.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,7 +19,7 @@ constexpr double radius = 9;
 constexpr double glyphSize = 13;
 constexpr double clearSide = 20;
 
-QFont fieldFont() { return uiFont(13); }
+FontTable::Font fieldFont() { return FontTable::font(13); }
 
 double glyphWidth()
 {
@@ -47,7 +46,7 @@ SearchField::SearchField(LibraryModel& lib, double width, QGraphicsItem* parent)
 {
     m_editor->setFrame(false);
     m_editor->setAttribute(Qt::WA_TranslucentBackground);
-    m_editor->setFont(fieldFont());
+    m_editor->setFont(fieldFont().loaded()); // a whole size: the editor draws it unscaled
     m_editor->setPlaceholderText(L(QStringLiteral("Песня или исполнитель"), QStringLiteral("Song or artist")));
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -136,9 +135,7 @@ void SearchField::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
                  QPointF(sidePadding + glyphWidth() / 2, height / 2));
     if (m_static) {
         const QRectF text = textRect();
-        painter->setFont(fieldFont());
         painter->setPen(Qt::white);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetricsF(fieldFont()).elidedText(m_lib.query(), Qt::ElideRight, text.width()));
+        fieldFont().draw(*painter, text, Qt::AlignLeft | Qt::AlignVCenter, fieldFont().elided(m_lib.query(), text.width()));
     }
 }

@@ -1,4 +1,4 @@
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "library/panel/tabbar.h"
 
 #include "library/model/librarymodel.h"
@@ -92,10 +92,10 @@ void TabBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(selection, buttonHeight / 2, buttonHeight / 2);
 
-    painter->setFont(uiFont(12, QFont::DemiBold));
+    const FontTable::Font font = FontTable::font(12, QFont::DemiBold);
     const int selected = selectedIndex();
     for (int i = 0; i < LibraryModel::allTabs().size(); ++i) {
         painter->setPen(i == selected ? QColor(Qt::black) : PanelStyle::white(0.75));
-        painter->drawText(buttonRect(i), Qt::AlignCenter, LibraryModel::title(LibraryModel::allTabs().at(i)));
+        font.draw(*painter, buttonRect(i), Qt::AlignCenter, LibraryModel::title(LibraryModel::allTabs().at(i)));
     }
 }

@@ -1,6 +1,6 @@
 #include "test_panel.h"
 
-#include "drawer/controls/uifont.h"
+#include "drawer/controls/fonttable.h"
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
 #include "library/panel/panelbuttons.h"
@@ -8,7 +8,6 @@
 #include "shared/lang.h"
 
 #include <QFontInfo>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -159,13 +158,13 @@ void TestPanelRenders::footerDividerShows()
 
 void TestPanelRenders::footerTextIsElevenAndAHalf()
 {
-    // The size asked for is kept, not rounded to a whole one (the font engine may still
-    // draw whole pixel sizes).
-    const QFont half = uiFont(11.5, QFont::Medium);
-    QCOMPARE(QFontInfo(half).weight(), int(QFont::Medium));
-    QCOMPARE(half.pixelSize(), -1);
-    QCOMPARE(half.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72, 11.5);
-    QCOMPARE(uiFont(12).pixelSize(), 12);
+    // The size asked for is kept, not rounded to a whole one: the text lies between the two
+    // whole sizes around it.
+    const FontTable::Font half = FontTable::font(11.5, QFont::Medium);
+    QCOMPARE(QFontInfo(half.loaded()).weight(), int(QFont::Medium));
+    const QString text = QStringLiteral("Wrenfold");
+    QVERIFY(FontTable::font(11, QFont::Medium).width(text) < half.width(text));
+    QVERIFY(half.width(text) < FontTable::font(12, QFont::Medium).width(text));
     PanelFixture f;
     QCOMPARE(f.view->footer()->label().font, half);
 }

@@ -4,9 +4,9 @@
 #include "devmodes/probescripts.h"
 #include "library/model/librarymodel.h"
 #include "player/servicehosts.h"
+#include "sources/web/asynccalls.h"
 #include "sources/web/webengine.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -60,6 +60,7 @@ QString Probe::chooseVideo(const QString& value)
 Probe::Probe(const QString& video)
     : m_page(m_model, SourceKind::youtube)
     , m_video(chooseVideo(video))
+    , m_run([this] { step(); })
 {
     m_page.allowWindow = false;
     QPointer<MusicPage> page = &m_page;
@@ -69,8 +70,6 @@ Probe::Probe(const QString& video)
     };
     m_page.page()->scripts().insert(WebEngine::documentStartScript(
         QStringLiteral("wrenfold-probe-mute"), ProbeScripts::mute(), WebEngine::Frames::all));
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &Probe::step);
 }
 
 void Probe::start()
@@ -83,7 +82,7 @@ void Probe::start()
     watch.setQuery(query);
     m_page.open(watch, false);
     m_page.activate();
-    m_timer.start(1000);
+    m_run.start();
 }
 
 QString Probe::address() const { return ProbePrint::address(m_page.page()->url()); }
@@ -121,8 +120,7 @@ void Probe::step()
         break;
     case lastTick:
         reportQueue();
-        m_timer.stop();
-        QCoreApplication::exit(0);
+        m_run.end();
         break;
     default:
         break;
@@ -143,10 +141,10 @@ void Probe::statusLine()
 
 void Probe::checkVideo()
 {
-    m_page.evaluate(ProbeScripts::videoCheck(), [](const QVariant& reply) {
+    m_page.evaluate(ProbeScripts::videoCheck(), m_run.reply([](const QVariant& reply) {
         line({QStringLiteral("  video:"),
               reply.typeId() == QMetaType::QString ? reply.toString() : QStringLiteral("-")});
-    });
+    }));
     // Decided now, from the published state; the check's reply comes later.
     if (!m_model.track().playing) {
         line({QStringLiteral("  → нажимаю ▶")});
@@ -156,22 +154,19 @@ void Probe::checkVideo()
 
 void Probe::searchPlaylist()
 {
-    QPointer<Probe> self(this);
-    m_page.callAsync(ProbeScripts::playlistSearch(), {}, [self](const std::optional<QVariant>& reply) {
-        if (!self)
-            return;
-        const std::optional<QStringList> ids = playlistIds(reply);
+    m_page.asyncCalls().call(ProbeScripts::playlistSearch(), {}, m_run.reply([this](const AsyncOutcome& reply) {
+        const std::optional<QStringList> ids = playlistIds(reply.value);
         if (!ids) {
             line({QStringLiteral("  плейлист не нашёлся:"), ProbePrint::outcome(reply)});
             return;
         }
         line({QStringLiteral("  плейлисты в поиске:"), ProbePrint::list(*ids)});
-        self->m_playlist = LibItem{0, QStringLiteral("проверка"), {}, {}, false, ids->first()};
-        self->m_titleBefore = self->m_model.track().title;
+        m_playlist = LibItem{0, QStringLiteral("проверка"), {}, {}, false, ids->first()};
+        m_titleBefore = m_model.track().title;
         line({QStringLiteral("  → открываю плейлист"), ids->first(), QStringLiteral("(сейчас играет:"),
-              self->m_titleBefore, QStringLiteral(")")});
-        self->m_page.openPlaylist(*self->m_playlist);
-    });
+              m_titleBefore, QStringLiteral(")")});
+        m_page.openPlaylist(*m_playlist);
+    }));
 }
 
 void Probe::reportPlaylist()

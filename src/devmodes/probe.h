@@ -1,18 +1,17 @@
 #pragma once
 
+#include "devmodes/proberun.h"
 #include "library/model/libitem.h"
 #include "player/playermodel.h"
 #include "sources/web/musicpage.h"
 
-#include <QObject>
-#include <QTimer>
 #include <optional>
 
 // The scripted, windowless self-test of the YouTube Music web player: loads
 // one video, prints its state once a second and at fixed seconds plays,
 // pauses, seeks, skips, finds a playlist, plays its fifth track and reads the
 // queue. Ends the application with status 0 after 39 seconds.
-class Probe final : public QObject {
+class Probe final {
 public:
     // Any public 11-character video identifier of the service serves.
     static const QString builtInVideo;
@@ -43,5 +42,6 @@ private:
     std::optional<LibItem> m_playlist;
     std::optional<LibItem> m_chosen;
     QString m_titleBefore;
-    QTimer m_timer;
+    // Last, so that it ends before the page goes.
+    ProbeRun m_run;
 };

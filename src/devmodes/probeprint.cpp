@@ -1,5 +1,7 @@
 #include "devmodes/probeprint.h"
 
+#include "sources/web/asynccalls.h"
+
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -33,17 +35,20 @@ QString list(const QStringList& texts)
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QString outcome(const std::optional<QVariant>& reply)
+QString outcome(const AsyncOutcome& reply)
 {
-    if (!reply)
-        return QStringLiteral("failure(сценарий не выполнился)");
-    if (reply->typeId() == QMetaType::QString)
-        return QStringLiteral("success(") + reply->toString() + QLatin1Char(')');
+    if (!reply.value) {
+        const QString error = reply.error.isEmpty() ? QStringLiteral("сценарий не выполнился") : reply.error;
+        return QStringLiteral("failure(") + error + QLatin1Char(')');
+    }
+    const QVariant& value = *reply.value;
+    if (value.typeId() == QMetaType::QString)
+        return QStringLiteral("success(") + value.toString() + QLatin1Char(')');
     // Lists and maps as JSON, anything else as its text.
-    const QJsonDocument doc = QJsonDocument::fromVariant(*reply);
+    const QJsonDocument doc = QJsonDocument::fromVariant(value);
     const QString text = !doc.isNull() ? QString::fromUtf8(doc.toJson(QJsonDocument::Compact))
-        : reply->isNull()              ? QStringLiteral("nil")
-                                       : reply->toString();
+        : value.isNull()               ? QStringLiteral("nil")
+                                       : value.toString();
     return QStringLiteral("success(") + text + QLatin1Char(')');
 }
 

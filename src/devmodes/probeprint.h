@@ -5,6 +5,7 @@
 #include <optional>
 
 class QUrl;
+struct AsyncOutcome;
 
 // The probes' report: plain lines on the unbuffered standard output, each a
 // list of items joined by single blanks and written in one piece, so lines
@@ -16,8 +17,9 @@ QString flag(bool value);
 QString flag(const std::optional<bool>& value);
 // ["a", "b"]: each entry quoted, quotes and backslashes escaped.
 QString list(const QStringList& texts);
-// An async call's outcome: "success(value)" or "failure(reason)".
-QString outcome(const std::optional<QVariant>& reply);
+// An async call's outcome: "success(value)" or "failure(error)", with a
+// fixed reason when the call failed without an error text.
+QString outcome(const AsyncOutcome& reply);
 // A page's address as text: "-" when there is none.
 QString address(const QUrl& url);
 } // namespace ProbePrint

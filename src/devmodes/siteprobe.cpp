@@ -3,10 +3,9 @@
 #include "devmodes/probeprint.h"
 #include "devmodes/probescripts.h"
 #include "library/model/librarymodel.h"
+#include "sources/web/asynccalls.h"
 #include "sources/web/webengine.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -36,6 +35,7 @@ SiteProbe::SiteProbe(SourceKind kind)
     , m_kind(kind)
     // Present with any value, the empty one too.
     , m_recordNetwork(qEnvironmentVariableIsSet("WRENFOLD_NET"))
+    , m_run([this] { step(); })
 {
     m_page.allowWindow = false;
     if (m_recordNetwork)
@@ -46,14 +46,12 @@ SiteProbe::SiteProbe(SourceKind kind)
         if (page)
             page->run(command);
     };
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &SiteProbe::step);
 }
 
 void SiteProbe::start()
 {
     m_page.start();
-    m_timer.start(1000);
+    m_run.start();
 }
 
 void SiteProbe::step()
@@ -83,23 +81,20 @@ void SiteProbe::step()
         if (m_tick == netSearchTick)
             m_page.evaluate(ProbeScripts::searchNavigation(netArtist), [](const QVariant&) {});
         if (m_tick == netSummaryTick) {
-            QPointer<SiteProbe> self(this);
-            m_page.evaluate(ProbeScripts::netSummary(), [self](const QVariant& reply) {
-                if (!self)
-                    return;
+            m_page.evaluate(ProbeScripts::netSummary(), m_run.reply([this](const QVariant& reply) {
                 line({QStringLiteral("  СЕТЬ:"),
                       reply.typeId() == QMetaType::QString ? reply.toString() : QStringLiteral("-")});
-                self->finish();
-            });
+                m_run.end();
+            }));
         }
         if (m_tick == netGiveUpTick) {
             line({QStringLiteral("  СЕТЬ:"), QStringLiteral("-")});
-            finish();
+            m_run.end();
         }
         return;
     }
     if (m_tick == (m_kind == SourceKind::spotify ? 21 : 12))
-        finish();
+        m_run.end();
 }
 
 void SiteProbe::statusLine()
@@ -115,9 +110,9 @@ void SiteProbe::statusLine()
 
 void SiteProbe::check()
 {
-    m_page.callAsync(ProbeScripts::siteCheck(), {}, [](const std::optional<QVariant>& reply) {
+    m_page.asyncCalls().call(ProbeScripts::siteCheck(), {}, m_run.reply([](const AsyncOutcome& reply) {
         line({QStringLiteral("  проверка:"), ProbePrint::outcome(reply)});
-    });
+    }));
 }
 
 void SiteProbe::resultsLine(const QString& label)
@@ -128,10 +123,4 @@ void SiteProbe::resultsLine(const QString& label)
         first << row.title + QStringLiteral(" — ") + row.subtitle + QStringLiteral(" [") + row.key + QLatin1Char(']');
     line({label, QString::number(lib.results().size()), QStringLiteral("ошибка:"), flag(lib.searchError()),
           QStringLiteral("| первые:"), ProbePrint::list(first)});
-}
-
-void SiteProbe::finish()
-{
-    m_timer.stop();
-    QCoreApplication::exit(0);
 }

@@ -32,6 +32,8 @@ const RunSpec runSpecs[] = {
     {"video10", "tenLetters", false, nullptr},
     {"blank", "abc def ghi", false, nullptr},
     {"video12", "twelveLetter", false, nullptr},
+    {"noconfig", "probeVideo1", false, "noconfig"},
+    {"hung", "spotify", true, "hung"},
     {"spotify", "spotify", false, nullptr},
     {"net", "spotify", true, "crowded"},
     {"yandex", "yandex", false, nullptr},
@@ -109,8 +111,11 @@ private slots:
     void videoValue();
     void videoAlreadyPlaying();
     void signInWindowRefused();
+    void playlistSearchKeepsError();
     void siteProbeSpotify();
     void siteProbeNetwork();
+    void networkSummaryEndsRun_data();
+    void networkSummaryEndsRun();
     void siteProbeYandex();
     void siteProbeApple();
 };
@@ -340,6 +345,18 @@ void ProbeRunTests::signInWindowRefused()
     QVERIFY(r.lines.at(r.find(QStringLiteral("t= 6 "))).contains(QStringLiteral("logged=false playing=false")));
 }
 
+void ProbeRunTests::playlistSearchKeepsError()
+{
+    // The page lacks the interface's configuration: the search body throws,
+    // and the line carries what it threw.
+    const Run& r = run("noconfig");
+    QVERIFY2(r.endedWell(), qPrintable(r.report()));
+    const int failed = r.find(QStringLiteral("  плейлист не нашёлся:"));
+    QVERIFY2(failed > r.find(QStringLiteral("t=22 ")), qPrintable(r.report()));
+    QCOMPARE(r.lines.at(failed), QStringLiteral("  плейлист не нашёлся: failure(no context)"));
+    QCOMPARE(r.find(QStringLiteral("  → открываю плейлист")), -1);
+}
+
 void ProbeRunTests::siteProbeSpotify()
 {
     const Run& r = run("spotify");
@@ -424,6 +441,30 @@ void ProbeRunTests::siteProbeNetwork()
     QCOMPARE(classes.size(), 20);
     for (const QJsonValue& name : classes)
         QVERIFY(name.toString().contains(QLatin1String("track"), Qt::CaseInsensitive));
+}
+
+void ProbeRunTests::networkSummaryEndsRun_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lastTick");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("answered") << "net" << 18 << "  СЕТЬ: {";
+    // Nothing answers from the search view on: the give-up at 30 ends the run,
+    // and the replies still due when the page goes print nothing.
+    QTest::newRow("hung page") << "hung" << 30 << "  СЕТЬ: -";
+}
+
+void ProbeRunTests::networkSummaryEndsRun()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lastTick);
+    QFETCH(QString, summary);
+    const Run& r = m_runs[name];
+    QVERIFY2(r.endedWell(), qPrintable(r.report()));
+    QCOMPARE(r.statusTicks(), range(3, lastTick, 3));
+    const QStringList lines = r.probeLines();
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^  СЕТЬ:"))).size(), 1);
+    QVERIFY2(lines.constLast().startsWith(summary), qPrintable(r.report()));
 }
 
 void ProbeRunTests::siteProbeYandex()

@@ -54,7 +54,15 @@ std::optional<QString> AsyncCalls::startScript(int id, const QString& body,
                " calls[id] = { state: 'pending' };"
                " (async function (%1) {\n%2\n}).call(null%3).then("
                "  function (value) { calls[id] = { state: 'done', value: value === undefined ? null : value }; },"
-               "  function () { calls[id] = { state: 'failed' }; });"
+               "  function (error) {"
+               "   var text = '';"
+               // A value with no text of its own (or a throwing one) leaves it empty.
+               "   try {"
+               "    var message = error === null || error === undefined ? undefined : error.message;"
+               "    text = String(message === undefined || message === '' ? error : message);"
+               "   } catch (e) {}"
+               "   calls[id] = { state: 'failed', error: text };"
+               "  });"
                " return true;"
                "})(%4, %5)")
         .arg(names.join(QStringLiteral(", ")), body,
@@ -67,7 +75,7 @@ void AsyncCalls::call(const QString& body, const QVariantMap& arguments, Done do
     const int id = m_nextId++;
     const std::optional<QString> script = startScript(id, body, arguments);
     if (!script) {
-        done(std::nullopt);
+        done({});
         return;
     }
     const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + callTimeoutMs;
@@ -76,7 +84,7 @@ void AsyncCalls::call(const QString& body, const QVariantMap& arguments, Done do
         if (!self)
             return;
         if (started.toBool() != true) {
-            done(std::nullopt); // a syntax error in the body, or no document
+            done({}); // a syntax error in the body, or no document
             return;
         }
         self->collect(id, done, deadline);
@@ -91,7 +99,7 @@ void AsyncCalls::collect(int id, Done done, qint64 deadline)
             return;
         if (reply.toString() == QLatin1String("pending")) {
             if (QDateTime::currentMSecsSinceEpoch() > deadline) {
-                done(std::nullopt);
+                done({});
                 return;
             }
             QTimer::singleShot(collectIntervalMs, self, [self, id, done, deadline] {
@@ -101,8 +109,8 @@ void AsyncCalls::collect(int id, Done done, qint64 deadline)
         }
         const QVariantMap result = reply.toMap();
         if (result.value(QStringLiteral("state")).toString() == QLatin1String("done"))
-            done(result.value(QStringLiteral("value")));
+            done({result.value(QStringLiteral("value")), {}});
         else
-            done(std::nullopt);
+            done({std::nullopt, result.value(QStringLiteral("error")).toString()});
     });
 }

@@ -8,6 +8,15 @@
 
 class QWebEnginePage;
 
+// How an async call settled: its value, or none and the text of what the body
+// threw (its message, else the value as text). The text is empty when there is
+// nothing to tell: the call could not run, its document went away, time ran
+// out, or the thrown value has no text.
+struct AsyncOutcome {
+    std::optional<QVariant> value;
+    QString error;
+};
+
 // Calls an async function body in a page and hands back its settled value.
 // The page cannot hand a promise back directly, so the call leaves its result
 // in a page-side slot that is collected until it settles, the document goes
@@ -15,7 +24,7 @@ class QWebEnginePage;
 class AsyncCalls final : public QObject {
     Q_OBJECT
 public:
-    using Done = std::function<void(const std::optional<QVariant>&)>;
+    using Done = std::function<void(const AsyncOutcome&)>;
 
     explicit AsyncCalls(QWebEnginePage& page);
 

@@ -258,5 +258,6 @@ void MusicPage::evaluate(const QString& script, std::function<void(const QVarian
 void MusicPage::callAsync(const QString& body, const QVariantMap& arguments,
                           std::function<void(const std::optional<QVariant>&)> done)
 {
-    m_calls->call(body, arguments, std::move(done));
+    // The library needs only whether it failed, not why.
+    m_calls->call(body, arguments, [done = std::move(done)](const AsyncOutcome& outcome) { done(outcome.value); });
 }

@@ -68,6 +68,8 @@ public:
     QWebEnginePage* page() const;
     QWidget* window() const;
     WebLibrary& library() { return m_library; }
+    // The page's async calls, for a caller that reports why one failed.
+    AsyncCalls& asyncCalls() { return *m_calls; }
     // The repeating state poll; stopped while inactive.
     const QTimer& pollTimer() const { return m_timer; }
 

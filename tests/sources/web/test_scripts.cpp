@@ -361,3 +361,37 @@ void ScriptTests::asyncCalls()
     const auto lost = call(QStringLiteral("setTimeout(() => location.reload(), 10); await new Promise(() => {});"), {});
     QVERIFY(!lost);
 }
+
+void ScriptTests::asyncCallFailures_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<QString>("error");
+    const QVariantMap none;
+    QTest::newRow("message") << "throw new Error('no context');" << none << "no context";
+    QTest::newRow("rejected await") << "await Promise.reject(new RangeError('too far'));" << none << "too far";
+    QTest::newRow("empty message") << "throw new TypeError();" << none << "TypeError";
+    QTest::newRow("thrown text") << "throw 'plain text';" << none << "plain text";
+    QTest::newRow("object without message") << "throw {code: 5};" << none << "[object Object]";
+    QTest::newRow("quotes and lines") << "throw new Error('a \\'b\\' \"c\" \\\\ %1\\nline 2');" << none
+                                      << "a 'b' \"c\" \\ %1\nline 2";
+    // Nothing to tell: no text of its own, or the call never ran.
+    QTest::newRow("no text") << "throw Object.create(null);" << none << "";
+    QTest::newRow("syntax error") << "return 1 +;" << none << "";
+    QTest::newRow("bad argument name") << "return 1;" << QVariantMap{{QStringLiteral("bad name"), 1}} << "";
+}
+
+void ScriptTests::asyncCallFailures()
+{
+    QFETCH(QString, body);
+    QFETCH(QVariantMap, arguments);
+    QFETCH(QString, error);
+    PlayerModel model;
+    MusicPage page(model, SourceKind::youtube);
+    QVERIFY(load(page, youtube));
+    std::optional<AsyncOutcome> outcome;
+    page.asyncCalls().call(body, arguments, [&](const AsyncOutcome& settled) { outcome = settled; });
+    QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    QVERIFY(!outcome->value);
+    QCOMPARE(outcome->error, error);
+}

@@ -22,4 +22,6 @@ private slots:
     void regionBlock_data();
     void regionBlock();
     void asyncCalls();
+    void asyncCallFailures_data();
+    void asyncCallFailures();
 };

@@ -90,7 +90,7 @@ void ScriptPage::evaluate(const QString& script, std::function<void(const QVaria
 void ScriptPage::callAsync(const QString& body, const QVariantMap& arguments,
                            std::function<void(const std::optional<QVariant>&)> done)
 {
-    m_calls->call(body, arguments, std::move(done));
+    m_calls->call(body, arguments, [done = std::move(done)](const AsyncOutcome& outcome) { done(outcome.value); });
 }
 
 void ScriptPage::open(const QUrl& url, bool autoplay)

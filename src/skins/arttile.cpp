@@ -5,7 +5,6 @@
 #include "player/playermodel.h"
 #include "skins/colours.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 using namespace Colours;
@@ -16,12 +15,11 @@ constexpr double shadowDrop = 4;
 } // namespace
 
 ArtTile::ArtTile(PlayerModel& m, double side, double radius, QGraphicsItem* parent)
-    : QGraphicsObject(parent)
+    : TapItem(parent)
     , m_m(m)
     , m_side(side)
     , m_radius(radius)
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
     for (auto signal : {&PlayerModel::artChanged, &PlayerModel::tintChanged, &PlayerModel::trackChanged,
                         &PlayerModel::pageReadyChanged})
         connect(&m_m, signal, this, &ArtTile::refresh);
@@ -92,21 +90,4 @@ void ArtTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
         Shadow::draw(p, QRectF(0, 0, m_side, m_side), m_radius, black(0.4), shadowBlur, QPointF(0, shadowDrop));
         paintTile(p);
     });
-}
-
-void ArtTile::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    m_press.press(event->pos());
-    event->accept();
-}
-
-void ArtTile::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
-{
-    m_press.move(event->pos());
-}
-
-void ArtTile::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (m_press.release(event->pos()) == DragTracker::End::click && shape().contains(event->pos()))
-        onTap();
 }

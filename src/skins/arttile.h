@@ -1,22 +1,16 @@
 #pragma once
 
 #include "drawer/controls/layercache.h"
-#include "skins/dragtracker.h"
-
-#include <QGraphicsObject>
-#include <functional>
+#include "skins/tapitem.h"
 
 class PlayerModel;
 
 // The rounded cover tile of the skins' screens and labels: the cover, or the tint with a note (a
-// sign-in badge while sign-in is needed), with a soft shadow. A click runs onTap; a press that
-// moved as far as a drag starts is no click.
-class ArtTile final : public QGraphicsObject {
+// sign-in badge while sign-in is needed), with a soft shadow. A tap on it runs onTap.
+class ArtTile final : public TapItem {
     Q_OBJECT
 public:
     ArtTile(PlayerModel& m, double side, double radius = 8, QGraphicsItem* parent = nullptr);
-
-    std::function<void()> onTap = [] {};
 
     // The symbol of the placeholder shown without a cover.
     QString placeholderSymbol() const;
@@ -27,11 +21,6 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-
 private:
     LayerCache::Key key() const;
     void refresh();
@@ -41,5 +30,4 @@ private:
     double m_radius;
     LayerCache m_layer{LayerCache::Copy::plain};
     LayerCache::Key m_shown = 0;
-    DragTracker m_press{DragTracker::clickSlop};
 };

@@ -157,11 +157,11 @@ int DiscLCD::litBars(double volume)
 }
 
 DiscLCD::DiscLCD(PlayerModel& model, bool running, QGraphicsItem* parent)
-    : QGraphicsObject(parent)
+    : TapItem(parent)
     , m_model(model)
     , m_running(running)
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
+    onTap = [&model] { model.onToggleList(); };
     m_title = new Marquee({}, FontTable::font(7.5, QFont::DemiBold, FontTable::Design::monospaced), glowAt(0.85),
                           titleH, false, this);
     m_title->setWidth(width - 2 * side);
@@ -277,12 +277,3 @@ void DiscLCD::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     p.drawRoundedRect(QRectF(line.topLeft(), QSizeF(std::max(2.0, frac * line.width()), lineH)), lineH / 2, lineH / 2);
 }
 
-void DiscLCD::mousePressEvent(QGraphicsSceneMouseEvent*)
-{
-}
-
-void DiscLCD::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (boundingRect().contains(event->pos()))
-        m_model.onToggleList();
-}

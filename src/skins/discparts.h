@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawer/controls/layercache.h"
-#include "skins/dragtracker.h"
+#include "skins/tapitem.h"
 
 #include <QColor>
 #include <QGraphicsObject>
@@ -44,8 +44,8 @@ private:
 };
 
 // The disc player's small glowing display: play state, the clock over unlit "88:88", a five-bar
-// volume meter, the title marquee and the progress line. A click opens or closes the library.
-class DiscLCD final : public QGraphicsObject {
+// volume meter, the title marquee and the progress line. A tap opens or closes the library.
+class DiscLCD final : public TapItem {
     Q_OBJECT
 public:
     static constexpr double width = 132;
@@ -62,10 +62,6 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     void refresh();

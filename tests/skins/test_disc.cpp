@@ -323,6 +323,12 @@ void DiscTest::controls()
     mouse.click(centre(s.player->display()));
     QCOMPARE(toggled, 1);
     QCOMPARE(log.size(), 4); // the display clicks silently
+    // A press dragged across the display and let go on it is no tap.
+    const QPointF left = s.player->display().sceneBoundingRect().center() - QPointF(40, 0);
+    mouse.press(left);
+    mouse.move(left + QPointF(60, 0));
+    mouse.release(left + QPointF(60, 0));
+    QCOMPARE(toggled, 1);
     mouse.click(centre(s.player->listKey()));
     QCOMPARE(toggled, 2);
     QCOMPARE(log.size(), 5);

@@ -291,6 +291,88 @@ void ControlsTest::marqueeRestartsOnTextOrRunning()
     }
 }
 
+namespace {
+// The marquee under a card scale on a surface of a pixel density, white on black.
+QImage marqueeAt(Marquee& m, const QTransform& world, double ratio)
+{
+    const QRectF area = world.mapRect(m.boundingRect());
+    QImage image(QSizeF((area.right() + 1) * ratio, (area.bottom() + 1) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.setTransform(world);
+    m.paint(&p, nullptr, nullptr);
+    return image;
+}
+
+// Edge energy per unit of ink: a stretched, blurred line of text scores well below a sharp one
+// of any glyphs.
+double sharpness(const QImage& image, const QRect& area)
+{
+    double edges = 0;
+    double ink = 0;
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const int v = qRed(image.pixel(x, y));
+            const int dx = qRed(image.pixel(x + 1, y)) - v;
+            const int dy = qRed(image.pixel(x, y + 1)) - v;
+            edges += dx * dx + dy * dy;
+            ink += v;
+        }
+    return edges / ink;
+}
+} // namespace
+
+// The scrolling form is drawn at the device's own resolution, like the still form: at rest it
+// matches the still line pixel for pixel, and while it moves it stays as sharp.
+void ControlsTest::marqueeScrollsAsSharpAsItRests()
+{
+    const QFont font = uiFont(18, QFont::DemiBold);
+    const QString title = QStringLiteral("A title long enough not to fit in a narrow strip, and more words");
+    const double width = 150;
+    struct Case {
+        const char* name;
+        QTransform world;
+        double ratio;
+    };
+    const QList<Case> cases = {
+        {"density 2", QTransform::fromTranslate(3, 2), 2},
+        {"card scale 1.4 at half pixels", QTransform(1.4, 0, 0, 1.4, 2.5, 1.25), 1},
+        {"card scale 1.4, density 2", QTransform(1.4, 0, 0, 1.4, 2.3, 1.1), 2},
+    };
+    std::vector<std::unique_ptr<Marquee>> scrolling;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        scrolling.push_back(std::make_unique<Marquee>(title, font, Qt::white, 23, true));
+        scrolling.back()->setWidth(width);
+        QVERIFY(scrolling.back()->scrolls());
+    }
+    // Between the fade-in and the ellipsis of the still form, in device pixels.
+    const auto middle = [&](const Case& c) {
+        const QRectF strip(Marquee::fadeIn + 1, 0, width / 2, 23);
+        return QTransform(c.world * QTransform::fromScale(c.ratio, c.ratio)).mapRect(strip).toAlignedRect().adjusted(1, 0, -1, -1);
+    };
+    QList<double> still;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Marquee resting(title, font, Qt::white, 23, false);
+        resting.setWidth(width);
+        const QImage stillImage = marqueeAt(resting, c.world, c.ratio);
+        const QImage atRest = marqueeAt(*scrolling[i], c.world, c.ratio); // offset 0 for the first 2.5 s
+        const QRect area = middle(c);
+        const int difference = largestChannelDifference(stillImage.copy(area), atRest.copy(area));
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name)).arg(difference)));
+        still.append(sharpness(stillImage, area));
+    }
+    const QImage first = marqueeAt(*scrolling.front(), cases.front().world, cases.front().ratio);
+    QVERIFY(QTest::qWaitFor([&] { return marqueeAt(*scrolling.front(), cases.front().world, cases.front().ratio) != first; }, 6000));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const double moving = sharpness(marqueeAt(*scrolling[i], c.world, c.ratio), middle(c));
+        QVERIFY2(moving > 0.85 * still[i], qPrintable(QStringLiteral("%1: %2 against %3").arg(QLatin1String(c.name)).arg(moving).arg(still[i])));
+    }
+}
+
 void ControlsTest::equalizerStillHeights()
 {
     const auto h = EqualizerBars::heights(EqualizerBars::stillTime);

@@ -17,6 +17,7 @@ private slots:
     void marqueeOffset();
     void marqueeScrollsOnlyWhenRunningAndTooWide();
     void marqueeRestartsOnTextOrRunning();
+    void marqueeScrollsAsSharpAsItRests();
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
     void glyphsExistForEveryName();

@@ -6,6 +6,7 @@
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
+#include "drawer/controls/shadow.h"
 #include "drawer/controls/slim.h"
 #include "drawer/controls/uifont.h"
 #include "fetched.h"
@@ -414,6 +415,45 @@ void ControlsTest::glyphsExistForEveryName()
         QVERIFY2(p.boundingRect().width() <= 22 && p.boundingRect().height() <= 22, name);
     }
     QVERIFY(Glyphs::path(QStringLiteral("no.such.symbol"), 20).isEmpty());
+}
+
+void ControlsTest::shadowFadesWithoutBlurringAgain_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("ratio");
+    QTest::addRow("plain") << 1.0 << 1.0;
+    QTest::addRow("pixel density 2") << 1.0 << 2.0;
+    QTest::addRow("card scale 1.4, density 2") << 1.4 << 2.0;
+}
+
+// A fading shadow (the cover's pause spring) reuses the one picture blurred for its shape: each
+// step is the opaque shadow at the colour's opacity, to within a level.
+void ControlsTest::shadowFadesWithoutBlurringAgain()
+{
+    QFETCH(double, scale);
+    QFETCH(double, ratio);
+    const auto shadow = [&](double alpha) {
+        QImage image(QSize(120, 110) * scale * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.scale(scale, scale);
+        Shadow::draw(p, QRectF(30, 25, 50, 45), 12, QColor::fromRgbF(0, 0, 0, float(alpha)), 22, QPointF(0, 14));
+        return image;
+    };
+    const int blurs = Shadow::blurs();
+    const QImage opaque = shadow(1);
+    for (double alpha : {0.5, 0.37, 0.05}) {
+        const QImage faded = shadow(alpha);
+        const int a = QColor::fromRgbF(0, 0, 0, float(alpha)).alpha();
+        int worst = 0;
+        for (int y = 0; y < faded.height(); ++y)
+            for (int x = 0; x < faded.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(faded.pixel(x, y)) - qAlpha(opaque.pixel(x, y)) * a / 255));
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("alpha %1: %2").arg(alpha).arg(worst)));
+    }
+    QCOMPARE(Shadow::blurs() - blurs, 1);
 }
 
 void ControlsTest::layerMatchesDirectDrawing_data()

@@ -21,6 +21,8 @@ private slots:
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
     void glyphsExistForEveryName();
+    void shadowFadesWithoutBlurringAgain_data();
+    void shadowFadesWithoutBlurringAgain();
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();

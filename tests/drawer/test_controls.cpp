@@ -404,6 +404,55 @@ void ControlsTest::pressStyleShrinksAndSpringsBack()
     QCOMPARE(clicks, 1);
 }
 
+void ControlsTest::pressCancelledSpringsBackWithoutAction_data()
+{
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("hidden") << "hidden";
+    QTest::newRow("its parent hidden") << "parent hidden";
+    QTest::newRow("another item takes the mouse") << "grab taken";
+}
+
+// Pressed through the scene, as a view does, so the button holds the mouse grab.
+void ControlsTest::pressCancelledSpringsBackWithoutAction()
+{
+    QGraphicsScene scene;
+    auto* parent = new QGraphicsRectItem(0, 0, 100, 100);
+    scene.addItem(parent);
+    auto* button = new IconButton(QStringLiteral("heart"), 17);
+    button->setParentItem(parent);
+    button->setPos(20, 20);
+    auto* other = new QGraphicsRectItem(60, 60, 10, 10);
+    scene.addItem(other);
+    int clicks = 0;
+    button->action = [&] { ++clicks; };
+    const QPointF at = button->mapToScene(button->boundingRect().center());
+    const auto send = [&](QEvent::Type type) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setButton(Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
+        event.setScenePos(at);
+        event.setButtonDownScenePos(Qt::LeftButton, at);
+        QCoreApplication::sendEvent(&scene, &event);
+    };
+    send(QEvent::GraphicsSceneMousePress);
+    QCOMPARE(scene.mouseGrabberItem(), button);
+    QVERIFY(QTest::qWaitFor([&] { return std::abs(button->scale() - PressStyle::pressedScale) < 0.005; }, 5000));
+
+    const QString cancel = fetched<QString>("cancel");
+    if (cancel == QLatin1String("hidden"))
+        button->hide();
+    else if (cancel == QLatin1String("parent hidden"))
+        parent->hide();
+    else
+        other->grabMouse();
+    QVERIFY(!button->press().pressed());
+    QVERIFY(QTest::qWaitFor([&] { return std::abs(button->scale() - 1) < 0.005; }, 5000));
+    button->show();
+    parent->show();
+    send(QEvent::GraphicsSceneMouseRelease);
+    QCOMPARE(clicks, 0);
+}
+
 void ControlsTest::glyphsExistForEveryName()
 {
     for (const char* name : {"chevron.compact.left", "chevron.compact.right", "heart", "heart.fill", "backward.fill",

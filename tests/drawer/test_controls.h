@@ -20,6 +20,8 @@ private slots:
     void marqueeScrollsAsSharpAsItRests();
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
+    void pressCancelledSpringsBackWithoutAction_data();
+    void pressCancelledSpringsBackWithoutAction();
     void glyphsExistForEveryName();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();

@@ -6,6 +6,7 @@
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
+#include "drawer/controls/shadow.h"
 #include "drawer/controls/slim.h"
 #include "drawer/controls/fonttable.h"
 #include "fetched.h"
@@ -292,6 +293,88 @@ void ControlsTest::marqueeRestartsOnTextOrRunning()
     }
 }
 
+namespace {
+// The marquee under a card scale on a surface of a pixel density, white on black.
+QImage marqueeAt(Marquee& m, const QTransform& world, double ratio)
+{
+    const QRectF area = world.mapRect(m.boundingRect());
+    QImage image(QSizeF((area.right() + 1) * ratio, (area.bottom() + 1) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.setTransform(world);
+    m.paint(&p, nullptr, nullptr);
+    return image;
+}
+
+// Edge energy per unit of ink: a stretched, blurred line of text scores well below a sharp one
+// of any glyphs.
+double sharpness(const QImage& image, const QRect& area)
+{
+    double edges = 0;
+    double ink = 0;
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const int v = qRed(image.pixel(x, y));
+            const int dx = qRed(image.pixel(x + 1, y)) - v;
+            const int dy = qRed(image.pixel(x, y + 1)) - v;
+            edges += dx * dx + dy * dy;
+            ink += v;
+        }
+    return edges / ink;
+}
+} // namespace
+
+// The scrolling form is drawn at the device's own resolution, like the still form: at rest it
+// matches the still line pixel for pixel, and while it moves it stays as sharp.
+void ControlsTest::marqueeScrollsAsSharpAsItRests()
+{
+    const QFont font = uiFont(18, QFont::DemiBold);
+    const QString title = QStringLiteral("A title long enough not to fit in a narrow strip, and more words");
+    const double width = 150;
+    struct Case {
+        const char* name;
+        QTransform world;
+        double ratio;
+    };
+    const QList<Case> cases = {
+        {"density 2", QTransform::fromTranslate(3, 2), 2},
+        {"card scale 1.4 at half pixels", QTransform(1.4, 0, 0, 1.4, 2.5, 1.25), 1},
+        {"card scale 1.4, density 2", QTransform(1.4, 0, 0, 1.4, 2.3, 1.1), 2},
+    };
+    std::vector<std::unique_ptr<Marquee>> scrolling;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        scrolling.push_back(std::make_unique<Marquee>(title, font, Qt::white, 23, true));
+        scrolling.back()->setWidth(width);
+        QVERIFY(scrolling.back()->scrolls());
+    }
+    // Between the fade-in and the ellipsis of the still form, in device pixels.
+    const auto middle = [&](const Case& c) {
+        const QRectF strip(Marquee::fadeIn + 1, 0, width / 2, 23);
+        return QTransform(c.world * QTransform::fromScale(c.ratio, c.ratio)).mapRect(strip).toAlignedRect().adjusted(1, 0, -1, -1);
+    };
+    QList<double> still;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Marquee resting(title, font, Qt::white, 23, false);
+        resting.setWidth(width);
+        const QImage stillImage = marqueeAt(resting, c.world, c.ratio);
+        const QImage atRest = marqueeAt(*scrolling[i], c.world, c.ratio); // offset 0 for the first 2.5 s
+        const QRect area = middle(c);
+        const int difference = largestChannelDifference(stillImage.copy(area), atRest.copy(area));
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name)).arg(difference)));
+        still.append(sharpness(stillImage, area));
+    }
+    const QImage first = marqueeAt(*scrolling.front(), cases.front().world, cases.front().ratio);
+    QVERIFY(QTest::qWaitFor([&] { return marqueeAt(*scrolling.front(), cases.front().world, cases.front().ratio) != first; }, 6000));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const double moving = sharpness(marqueeAt(*scrolling[i], c.world, c.ratio), middle(c));
+        QVERIFY2(moving > 0.85 * still[i], qPrintable(QStringLiteral("%1: %2 against %3").arg(QLatin1String(c.name)).arg(moving).arg(still[i])));
+    }
+}
+
 void ControlsTest::equalizerStillHeights()
 {
     const auto h = EqualizerBars::heights(EqualizerBars::stillTime);
@@ -322,6 +405,55 @@ void ControlsTest::pressStyleShrinksAndSpringsBack()
     QCOMPARE(clicks, 1);
 }
 
+void ControlsTest::pressCancelledSpringsBackWithoutAction_data()
+{
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("hidden") << "hidden";
+    QTest::newRow("its parent hidden") << "parent hidden";
+    QTest::newRow("another item takes the mouse") << "grab taken";
+}
+
+// Pressed through the scene, as a view does, so the button holds the mouse grab.
+void ControlsTest::pressCancelledSpringsBackWithoutAction()
+{
+    QGraphicsScene scene;
+    auto* parent = new QGraphicsRectItem(0, 0, 100, 100);
+    scene.addItem(parent);
+    auto* button = new IconButton(QStringLiteral("heart"), 17);
+    button->setParentItem(parent);
+    button->setPos(20, 20);
+    auto* other = new QGraphicsRectItem(60, 60, 10, 10);
+    scene.addItem(other);
+    int clicks = 0;
+    button->action = [&] { ++clicks; };
+    const QPointF at = button->mapToScene(button->boundingRect().center());
+    const auto send = [&](QEvent::Type type) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setButton(Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
+        event.setScenePos(at);
+        event.setButtonDownScenePos(Qt::LeftButton, at);
+        QCoreApplication::sendEvent(&scene, &event);
+    };
+    send(QEvent::GraphicsSceneMousePress);
+    QCOMPARE(scene.mouseGrabberItem(), button);
+    QVERIFY(QTest::qWaitFor([&] { return std::abs(button->scale() - PressStyle::pressedScale) < 0.005; }, 5000));
+
+    const QString cancel = fetched<QString>("cancel");
+    if (cancel == QLatin1String("hidden"))
+        button->hide();
+    else if (cancel == QLatin1String("parent hidden"))
+        parent->hide();
+    else
+        other->grabMouse();
+    QVERIFY(!button->press().pressed());
+    QVERIFY(QTest::qWaitFor([&] { return std::abs(button->scale() - 1) < 0.005; }, 5000));
+    button->show();
+    parent->show();
+    send(QEvent::GraphicsSceneMouseRelease);
+    QCOMPARE(clicks, 0);
+}
+
 void ControlsTest::glyphsExistForEveryName()
 {
     for (const char* name : {"chevron.compact.left", "chevron.compact.right", "heart", "heart.fill", "backward.fill",
@@ -333,6 +465,45 @@ void ControlsTest::glyphsExistForEveryName()
         QVERIFY2(p.boundingRect().width() <= 22 && p.boundingRect().height() <= 22, name);
     }
     QVERIFY(Glyphs::path(QStringLiteral("no.such.symbol"), 20).isEmpty());
+}
+
+void ControlsTest::shadowFadesWithoutBlurringAgain_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("ratio");
+    QTest::addRow("plain") << 1.0 << 1.0;
+    QTest::addRow("pixel density 2") << 1.0 << 2.0;
+    QTest::addRow("card scale 1.4, density 2") << 1.4 << 2.0;
+}
+
+// A fading shadow (the cover's pause spring) reuses the one picture blurred for its shape: each
+// step is the opaque shadow at the colour's opacity, to within a level.
+void ControlsTest::shadowFadesWithoutBlurringAgain()
+{
+    QFETCH(double, scale);
+    QFETCH(double, ratio);
+    const auto shadow = [&](double alpha) {
+        QImage image(QSize(120, 110) * scale * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.scale(scale, scale);
+        Shadow::draw(p, QRectF(30, 25, 50, 45), 12, QColor::fromRgbF(0, 0, 0, float(alpha)), 22, QPointF(0, 14));
+        return image;
+    };
+    const int blurs = Shadow::blurs();
+    const QImage opaque = shadow(1);
+    for (double alpha : {0.5, 0.37, 0.05}) {
+        const QImage faded = shadow(alpha);
+        const int a = QColor::fromRgbF(0, 0, 0, float(alpha)).alpha();
+        int worst = 0;
+        for (int y = 0; y < faded.height(); ++y)
+            for (int x = 0; x < faded.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(faded.pixel(x, y)) - qAlpha(opaque.pixel(x, y)) * a / 255));
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("alpha %1: %2").arg(alpha).arg(worst)));
+    }
+    QCOMPARE(Shadow::blurs() - blurs, 1);
 }
 
 void ControlsTest::layerMatchesDirectDrawing_data()

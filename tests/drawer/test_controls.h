@@ -17,9 +17,14 @@ private slots:
     void marqueeOffset();
     void marqueeScrollsOnlyWhenRunningAndTooWide();
     void marqueeRestartsOnTextOrRunning();
+    void marqueeScrollsAsSharpAsItRests();
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
+    void pressCancelledSpringsBackWithoutAction_data();
+    void pressCancelledSpringsBackWithoutAction();
     void glyphsExistForEveryName();
+    void shadowFadesWithoutBlurringAgain_data();
+    void shadowFadesWithoutBlurringAgain();
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();

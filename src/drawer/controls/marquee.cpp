@@ -150,20 +150,26 @@ const QTextLayout& Marquee::shaped(QPaintDevice* device) const
     return *m_shaped;
 }
 
-// Draws the two copies into a layer at the painter's resolution, then fades its ends.
+// Draws the two copies into a layer at device resolution, then fades its ends. The layer covers
+// the strip's own device pixels and is copied 1:1, as the still form's is; under a turn or a shear
+// it is drawn at the device's scale and transformed with the painter.
 void Marquee::paintScrolling(QPainter& painter) const
 {
-    const double scale = std::max(1.0, std::hypot(painter.worldTransform().m11(), painter.worldTransform().m12()));
-    const QSize size(std::ceil(m_width * scale), std::ceil(m_height * scale));
-    if (m_layer.size() != size || m_layer.devicePixelRatio() != scale) {
+    const DevicePixels device(painter, boundingRect());
+    const QTransform& t = painter.deviceTransform();
+    const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
+    const QTransform toLayer = device.valid
+        ? device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top())
+        : QTransform::fromScale(scale, scale);
+    const QSize size = device.valid ? device.pixels.size() : QSize(std::ceil(m_width * scale), std::ceil(m_height * scale));
+    if (m_layer.size() != size)
         m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        m_layer.setDevicePixelRatio(scale);
-    }
     m_layer.fill(Qt::transparent);
 
     const double distance = m_textW + spacing;
     const double x = offset(mediaClock() - m_start, distance);
     QPainter p(&m_layer);
+    p.setTransform(toLayer);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(m_color);
     const QTextLayout& line = shaped(&m_layer);
@@ -191,5 +197,8 @@ void Marquee::paintScrolling(QPainter& painter) const
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.fillRect(QRectF(0, 0, m_width, m_height), mask);
     p.end();
-    painter.drawImage(QPointF(0, 0), m_layer);
+    if (device.valid)
+        device.copy(painter, m_layer, true);
+    else
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size) / scale), m_layer);
 }

@@ -59,3 +59,13 @@ void PressButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (inside)
         trigger();
 }
+
+// Hiding the button ends its grab too. A normal release has cleared the press already.
+bool PressButton::sceneEvent(QEvent* event)
+{
+    if (event->type() == QEvent::UngrabMouse && m_down) {
+        m_down = false;
+        showPressed(false);
+    }
+    return QGraphicsObject::sceneEvent(event);
+}

@@ -22,6 +22,8 @@ private:
 };
 
 // A button of a given size that runs its action when released over it. Subclasses paint the label.
+// A press that loses the mouse grab (the button hidden, another item or a pop-up taking the mouse)
+// is cancelled: the button springs back and runs nothing.
 class PressButton : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    bool sceneEvent(QEvent* event) override;
 
 private:
     QSizeF m_size;

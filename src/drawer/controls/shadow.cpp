@@ -10,6 +10,7 @@
 namespace Shadow {
 namespace {
 constexpr int cacheLimit = 64;
+int blurCount = 0;
 
 // One pass of a running-sum box blur along rows (step 1) or columns (step = bytes per line).
 void boxPass(uchar* data, int count, int length, int lineStep, int step, int r)
@@ -44,6 +45,7 @@ QImage make(const QSizeF& size, double corner, const QColor& color, double sigma
         p.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
     }
     blurAlpha(alpha, sigma * scale);
+    ++blurCount;
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(color);
     QPainter p(&out);
@@ -87,14 +89,26 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     // Blurred at the exact device scale (pixel density included), so it is never rescaled.
     const QTransform& t = painter.deviceTransform();
     const double scale = std::clamp(std::hypot(t.m11(), t.m12()), 0.25, 8.0);
-    const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgba()};
+    // Blurred in the opaque colour and drawn at the colour's opacity: a shadow that fades (the
+    // cover's pause spring) reuses one picture.
+    const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgb()};
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
         if (cache.size() >= cacheLimit)
             cache.clear();
-        found = cache.insert(key, make(shape.size(), corner, color, deviation, pad, scale));
+        found = cache.insert(key, make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale));
     }
     const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
+    // The raster engine keeps opacity in 256ths and rounds the product down: (alpha + 1) / 256
+    // comes out as exactly the colour's 8-bit alpha, the shadow it was before it was cached.
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * (color.alpha() + 1) / 256);
     painter.drawImage(target, *found);
+    painter.setOpacity(opacity);
+}
+
+int blurs()
+{
+    return blurCount;
 }
 } // namespace Shadow

@@ -9,7 +9,8 @@ class QImage;
 class QPainter;
 
 // Soft drop shadows and glows of rounded shapes. Each blurred picture is made once per shape,
-// size, colour and resolution and kept, never per frame.
+// size, opaque colour and resolution and kept, never per frame; the colour's alpha is applied
+// when it is drawn.
 namespace Shadow {
 // The one rule from a blur radius in points to the Gaussian's deviation.
 constexpr double sigma(double radius) { return radius / 2; }
@@ -19,4 +20,6 @@ void blurAlpha(QImage& alpha, double sigmaPixels);
 // radius is the blur radius of the shadow; corner is the shape's corner radius.
 void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& color, double radius,
           const QPointF& offset);
+// How many pictures have been blurred (for tests and benchmarks).
+int blurs();
 }

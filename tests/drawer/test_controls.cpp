@@ -330,7 +330,7 @@ double sharpness(const QImage& image, const QRect& area)
 // matches the still line pixel for pixel, and while it moves it stays as sharp.
 void ControlsTest::marqueeScrollsAsSharpAsItRests()
 {
-    const QFont font = uiFont(18, QFont::DemiBold);
+    const FontTable::Font font = FontTable::font(18, QFont::DemiBold);
     const QString title = QStringLiteral("A title long enough not to fit in a narrow strip, and more words");
     const double width = 150;
     struct Case {

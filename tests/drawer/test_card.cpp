@@ -51,6 +51,7 @@ void click(QGraphicsScene& scene, QGraphicsItem* item)
         QGraphicsSceneMouseEvent event(type);
         event.setButton(Qt::LeftButton);
         event.setPos(c);
+        event.setScenePos(item->mapToScene(c));
         scene.sendEvent(item, &event);
     }
 }

@@ -183,19 +183,22 @@ void CassetteTest::transportKeys_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("playing");
     QTest::addColumn<double>("y"); // where the click lands, from the top of the key at rest
+    QTest::addColumn<bool>("held"); // the press is held until the key has sunk, and slips a point
     QTest::addColumn<bool>("clunk"); // the click hits the key
     QTest::addColumn<QStringList>("sent");
     // The upper part of a key stands out above the body; a latched key is drawn 11 points lower.
-    QTest::newRow("STOP playing") << "stop" << true << 8.0 << true << QStringList {"toggle"};
-    QTest::newRow("STOP paused") << "stop" << false << 8.0 << true << QStringList {};
-    QTest::newRow("PLAY playing") << "play" << true << 19.0 << true << QStringList {};
-    QTest::newRow("PLAY paused") << "play" << false << 8.0 << true << QStringList {"toggle"};
-    QTest::newRow("REW playing") << "rew" << true << 8.0 << true << QStringList {"previous"};
-    QTest::newRow("REW paused") << "rew" << false << 8.0 << true << QStringList {"previous"};
-    QTest::newRow("FF playing") << "ff" << true << 8.0 << true << QStringList {"next"};
-    QTest::newRow("FF paused") << "ff" << false << 8.0 << true << QStringList {"next"};
+    QTest::newRow("STOP playing") << "stop" << true << 8.0 << false << true << QStringList {"toggle"};
+    QTest::newRow("STOP paused") << "stop" << false << 8.0 << false << true << QStringList {};
+    QTest::newRow("PLAY playing") << "play" << true << 19.0 << false << true << QStringList {};
+    QTest::newRow("PLAY paused") << "play" << false << 8.0 << false << true << QStringList {"toggle"};
+    QTest::newRow("REW playing") << "rew" << true << 8.0 << false << true << QStringList {"previous"};
+    QTest::newRow("REW paused") << "rew" << false << 8.0 << false << true << QStringList {"previous"};
+    QTest::newRow("FF playing") << "ff" << true << 8.0 << false << true << QStringList {"next"};
+    QTest::newRow("FF paused") << "ff" << false << 8.0 << false << true << QStringList {"next"};
     // Where a latched key rests no more, it takes no click.
-    QTest::newRow("PLAY playing above its sunk top") << "play" << true << 5.0 << false << QStringList {};
+    QTest::newRow("PLAY playing above its sunk top") << "play" << true << 5.0 << false << false << QStringList {};
+    // A press is tracked where the key was pressed, however far the key sinks under it.
+    QTest::newRow("PLAY paused held on its top") << "play" << false << 5.0 << true << true << QStringList {"toggle"};
 }
 
 void CassetteTest::transportKeys()
@@ -203,6 +206,7 @@ void CassetteTest::transportKeys()
     QFETCH(QString, key);
     QFETCH(bool, playing);
     QFETCH(double, y);
+    QFETCH(bool, held);
     QFETCH(bool, clunk);
     QFETCH(QStringList, sent);
     Stage s(true, playing ? QStringLiteral("playing") : QStringLiteral("paused"));
@@ -215,7 +219,15 @@ void CassetteTest::transportKeys()
                   : key == QLatin1String("play") ? s.deck->playKey()
                   : key == QLatin1String("rew")  ? s.deck->rewindKey()
                                                  : s.deck->forwardKey();
-    mouse.click(k.mapToScene(QPointF(k.boundingRect().center().x(), y)));
+    const QPointF at = k.mapToScene(QPointF(k.boundingRect().center().x(), y));
+    if (held) {
+        mouse.press(at);
+        QVERIFY(QTest::qWaitFor([&] { return k.style().offset() > KeyStyle::sink - 0.5; }, 2000));
+        mouse.move(at + QPointF(0, 1));
+        mouse.release(at + QPointF(0, 1));
+    } else {
+        mouse.click(at);
+    }
     QCOMPARE(commands.entries, sent);
     QCOMPARE(log, clunk ? QStringList {"clunk"} : QStringList {});
     // The play key's latch follows the model at once.

@@ -36,6 +36,7 @@ QRectF PressButton::boundingRect() const
 
 void PressButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    m_pressArea = mapToScene(shape());
     m_down = true;
     showPressed(true);
     event->accept();
@@ -44,7 +45,7 @@ void PressButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void PressButton::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     // Like any push button: pressed only while the pointer stays on it.
-    const bool inside = shape().contains(event->pos());
+    const bool inside = m_pressArea.contains(event->scenePos());
     if (inside != m_down) {
         m_down = inside;
         showPressed(inside);
@@ -53,7 +54,7 @@ void PressButton::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void PressButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    const bool inside = shape().contains(event->pos());
+    const bool inside = m_pressArea.contains(event->scenePos());
     m_down = false;
     showPressed(false);
     if (inside)

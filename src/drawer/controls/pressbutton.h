@@ -52,4 +52,7 @@ private:
     QSizeF m_size;
     PressStyle m_press;
     bool m_down = false;
+    // Where the button was when pressed, in the scene: the press's own shrink or sink must not
+    // move the pointer off it.
+    QPainterPath m_pressArea;
 };

@@ -66,6 +66,30 @@ struct OpacityLog {
     }
 };
 
+// A card about a third into the fade a menu pick starts, from the glass card to the digital player.
+struct MidFade {
+    explicit MidFade(bool running)
+    {
+        model.setSkin(Skin::glass, 0);
+        card = new DeviceCard(model, running);
+        scene.addItem(card);
+        first = card->view();
+        pick(model, QStringLiteral("digital"), QStringLiteral("0"));
+        second = card->view();
+    }
+    // False when the fade never got that far.
+    bool reached() const
+    {
+        return QTest::qWaitFor([this] { return second->opacity() >= 0.3; }, 2000);
+    }
+
+    PlayerModel model;
+    QGraphicsScene scene;
+    DeviceCard* card;
+    QPointer<CardItem> first; // leaving
+    QPointer<CardItem> second; // coming in
+};
+
 QStringList marked(QMenu& menu)
 {
     QStringList out;
@@ -211,35 +235,28 @@ void DeviceCardTest::otherChangesSwapAtOnce()
 // A second pick while the first still fades: every view fades on from the opacity it has.
 void DeviceCardTest::repickMidFadeFadesOnFromThere()
 {
-    PlayerModel model;
-    model.setSkin(Skin::glass, 0);
-    QGraphicsScene scene;
-    auto* card = new DeviceCard(model, true);
-    scene.addItem(card);
-    QPointer<CardItem> first(card->view());
-    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
-    QPointer<CardItem> second(card->view());
-    QVERIFY(QTest::qWaitFor([&] { return second->opacity() >= 0.3; }, 2000));
+    MidFade fade(true);
+    QVERIFY(fade.reached());
     OpacityLog log;
-    log.watch(first);
-    log.watch(second);
-    const double firstAt = first->opacity();
-    const double secondAt = second->opacity();
+    log.watch(fade.first);
+    log.watch(fade.second);
+    const double firstAt = fade.first->opacity();
+    const double secondAt = fade.second->opacity();
 
-    pick(model, QStringLiteral("disc"), QStringLiteral("1"));
-    CardItem* third = card->view();
-    QCOMPARE(second->opacity(), secondAt);
-    QVERIFY(first);
-    QCOMPARE(first->opacity(), firstAt);
-    const QList<CardItem*> faded = card->leaving();
-    QCOMPARE(faded, (QList<CardItem*> {first, second}));
+    pick(fade.model, QStringLiteral("disc"), QStringLiteral("1"));
+    CardItem* third = fade.card->view();
+    QCOMPARE(fade.second->opacity(), secondAt);
+    QVERIFY(fade.first);
+    QCOMPARE(fade.first->opacity(), firstAt);
+    const QList<CardItem*> faded = fade.card->leaving();
+    QCOMPARE(faded, (QList<CardItem*> {fade.first, fade.second}));
     QCOMPARE(third->opacity(), 0.0);
     log.watch(third);
 
     // One spring frame moves an opacity by 0.21 at most, a stalled one included.
-    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return fade.card->leaving().isEmpty(); }, 3000));
     QVERIFY2(log.largestStep() < 0.3, qPrintable(QString::number(log.largestStep())));
-    QVERIFY(first.isNull() && second.isNull());
+    QVERIFY(fade.first.isNull() && fade.second.isNull());
     // Both old views went out at nothing, each having faded frame by frame.
     for (const CardItem* gone : faded) {
         QVERIFY(log.values[gone].size() > 3);
@@ -252,20 +269,13 @@ void DeviceCardTest::repickMidFadeFadesOnFromThere()
 // A change from elsewhere while a pick still fades swaps at once and ends the fade for good.
 void DeviceCardTest::plainChangeMidFadeEndsIt()
 {
-    PlayerModel model;
-    model.setSkin(Skin::glass, 0);
-    QGraphicsScene scene;
-    auto* card = new DeviceCard(model, false);
-    scene.addItem(card);
-    QPointer<CardItem> first(card->view());
-    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
-    QPointer<CardItem> second(card->view());
-    QVERIFY(QTest::qWaitFor([&] { return second->opacity() >= 0.3; }, 2000));
+    MidFade fade(false);
+    QVERIFY(fade.reached());
 
-    model.setSkin(Skin::cassette, 1);
-    QVERIFY(first.isNull() && second.isNull());
-    QVERIFY(card->leaving().isEmpty());
-    CardItem* third = card->view();
+    fade.model.setSkin(Skin::cassette, 1);
+    QVERIFY(fade.first.isNull() && fade.second.isNull());
+    QVERIFY(fade.card->leaving().isEmpty());
+    CardItem* third = fade.card->view();
     QCOMPARE(third->opacity(), 1.0);
     QCOMPARE(third->scale(), 1.0);
     OpacityLog log;

@@ -84,16 +84,15 @@ Font::Font(const QFont& font, double scale)
 Font Font::withTabularDigits() const
 {
     Font tabular = *this;
-    tabular.m_tabularDigits = true;
+    const QFontMetricsF metrics(m_font);
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        tabular.m_digitCell = std::max(tabular.m_digitCell, metrics.horizontalAdvance(QChar(d)));
     return tabular;
 }
 
 template <typename Place> double Font::lay(const QString& text, double x, Place place) const
 {
     const QFontMetricsF metrics(m_font);
-    double cell = 0;
-    for (char16_t d = u'0'; d <= u'9'; ++d)
-        cell = std::max(cell, metrics.horizontalAdvance(QChar(d)));
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const bool digit = i < text.size() && isDigit(text[i]);
@@ -106,8 +105,8 @@ template <typename Place> double Font::lay(const QString& text, double x, Place 
             x += w;
         }
         if (digit) {
-            place(QString(text[i]), x, cell, true);
-            x += cell;
+            place(QString(text[i]), x, m_digitCell, true);
+            x += m_digitCell;
         }
         from = i + 1;
     }
@@ -116,7 +115,7 @@ template <typename Place> double Font::lay(const QString& text, double x, Place 
 
 double Font::width(const QString& text) const
 {
-    if (m_tabularDigits)
+    if (m_digitCell > 0)
         return lay(text, 0, nothing) * m_scale;
     return QFontMetricsF(m_font).horizontalAdvance(text) * m_scale;
 }
@@ -153,7 +152,7 @@ void Font::draw(QPainter& painter, const QRectF& box, int flags, const QString& 
     painter.setFont(m_font);
     painter.scale(m_scale, m_scale);
     const QRectF b = unscaled(box, m_scale);
-    if (m_tabularDigits) {
+    if (m_digitCell > 0) {
         const double w = lay(text, 0, nothing);
         const double x = flags & Qt::AlignRight ? b.right() - w : flags & Qt::AlignHCenter ? b.center().x() - w / 2 : b.left();
         const int line = (flags & Qt::AlignVertical_Mask) | Qt::TextSingleLine | Qt::TextDontClip;
@@ -172,7 +171,7 @@ void Font::draw(QPainter& painter, const QPointF& baseline, const QString& text)
     painter.setFont(m_font);
     painter.scale(m_scale, m_scale);
     const QPointF at = baseline / m_scale;
-    if (m_tabularDigits) {
+    if (m_digitCell > 0) {
         const QFontMetricsF metrics(m_font);
         lay(text, at.x(), [&](const QString& piece, double x, double pw, bool digit) {
             const double inset = digit ? (pw - metrics.horizontalAdvance(piece)) / 2 : 0;

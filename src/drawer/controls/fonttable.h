@@ -50,7 +50,7 @@ private:
 
     QFont m_font;
     double m_scale;
-    bool m_tabularDigits = false;
+    double m_digitCell = 0; // in loaded pixels; 0 while digits keep their own widths
 };
 
 // A font of the design at size points; a weight the face lacks maps to the nearest it has;

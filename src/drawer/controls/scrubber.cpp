@@ -110,11 +110,16 @@ void Scrubber::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     if (option && !option->exposedRect.intersects(labelRow()))
         return;
 
-    const FontTable::Font font = FontTable::font(11, QFont::Medium).withTabularDigits();
-    painter->setPen(QColor::fromRgbF(1, 1, 1, 0.55));
+    // The labels change once a second at most: a frame copies them.
     const QRectF labels = labelRow();
-    font.draw(*painter, labels, Qt::AlignLeft | Qt::AlignVCenter, elapsedText());
-    font.draw(*painter, labels, Qt::AlignRight | Qt::AlignVCenter, remainingText());
+    const QString elapsed = elapsedText();
+    const QString remaining = remainingText();
+    m_labels.paint(*painter, labels, LayerCache::key(elapsed, remaining, m_width), [&](QPainter& p) {
+        const FontTable::Font font = FontTable::font(11, QFont::Medium).withTabularDigits();
+        p.setPen(QColor::fromRgbF(1, 1, 1, 0.55));
+        font.draw(p, labels, Qt::AlignLeft | Qt::AlignVCenter, elapsed);
+        font.draw(p, labels, Qt::AlignRight | Qt::AlignVCenter, remaining);
+    });
 }
 
 void Scrubber::dragTo(double x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
 #include <functional>
@@ -56,4 +57,5 @@ private:
     std::optional<double> m_drag;
     bool m_hover = false;
     AnimatedValue m_bar;
+    LayerCache m_labels;
 };

@@ -135,8 +135,8 @@ void Probe::statusLine()
                                               qPrintable(flag(t.loggedIn)), qPrintable(flag(t.playing)), t.time,
                                               t.duration, qPrintable(flag(t.ad)), t.volume);
     line({numbers, QStringLiteral("art=") + (t.artURL.isEmpty() ? QStringLiteral("-") : QStringLiteral("yes")),
-          QStringLiteral("|"), ProbePrint::text(t.title), QStringLiteral("—"), ProbePrint::text(t.artist), QStringLiteral("|"),
-          address().left(addressShown)});
+          QStringLiteral("|"), ProbePrint::text(t.title), QStringLiteral("—"), ProbePrint::text(t.artist),
+          QStringLiteral("|"), address().left(addressShown)});
 }
 
 void Probe::checkVideo()

@@ -58,6 +58,11 @@ DevMode DevMode::choose(const QProcessEnvironment& env)
     return {};
 }
 
+bool DevMode::runsWebEngine() const
+{
+    return kind == Kind::none || kind == Kind::siteProbe || kind == Kind::videoProbe;
+}
+
 // Paths are built by appending "/" and a name, so an empty one would write into the filesystem
 // root, and a blank one into the working directory.
 bool refuseBlankOutput(const DevMode& mode)

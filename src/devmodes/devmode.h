@@ -14,6 +14,8 @@ struct DevMode {
     QString value;
 
     static DevMode choose(const QProcessEnvironment& env);
+    // The application and the probes start the web engine; the renderers never do.
+    bool runsWebEngine() const;
     bool operator==(const DevMode&) const = default;
 };
 

@@ -135,15 +135,15 @@ void Probe::statusLine()
                                               qPrintable(flag(t.loggedIn)), qPrintable(flag(t.playing)), t.time,
                                               t.duration, qPrintable(flag(t.ad)), t.volume);
     line({numbers, QStringLiteral("art=") + (t.artURL.isEmpty() ? QStringLiteral("-") : QStringLiteral("yes")),
-          QStringLiteral("|"), t.title, QStringLiteral("—"), t.artist, QStringLiteral("|"),
-          address().left(addressShown)});
+          QStringLiteral("|"), ProbePrint::text(t.title), QStringLiteral("—"), ProbePrint::text(t.artist),
+          QStringLiteral("|"), address().left(addressShown)});
 }
 
 void Probe::checkVideo()
 {
     m_page.evaluate(ProbeScripts::videoCheck(), m_run.reply([](const QVariant& reply) {
         line({QStringLiteral("  video:"),
-              reply.typeId() == QMetaType::QString ? reply.toString() : QStringLiteral("-")});
+              reply.typeId() == QMetaType::QString ? ProbePrint::text(reply.toString()) : QStringLiteral("-")});
     }));
     // Decided now, from the published state; the check's reply comes later.
     if (!m_model.track().playing) {
@@ -163,8 +163,8 @@ void Probe::searchPlaylist()
         line({QStringLiteral("  плейлисты в поиске:"), ProbePrint::list(*ids)});
         m_playlist = LibItem{0, QStringLiteral("проверка"), {}, {}, false, ids->first()};
         m_titleBefore = m_model.track().title;
-        line({QStringLiteral("  → открываю плейлист"), ids->first(), QStringLiteral("(сейчас играет:"),
-              m_titleBefore, QStringLiteral(")")});
+        line({QStringLiteral("  → открываю плейлист"), ProbePrint::text(ids->first()), QStringLiteral("(сейчас играет:"),
+              ProbePrint::text(m_titleBefore), QStringLiteral(")")});
         m_page.openPlaylist(*m_playlist);
     }));
 }
@@ -181,11 +181,12 @@ void Probe::reportPlaylist()
 
     const Track& t = m_model.track();
     line({QStringLiteral("  музыка не прервалась:"), flag(t.title == m_titleBefore && t.playing),
-          QStringLiteral("| открыт плейлист:"), lib.openPlaylist() ? lib.openPlaylist()->key : QStringLiteral("-")});
+          QStringLiteral("| открыт плейлист:"),
+          lib.openPlaylist() ? ProbePrint::text(lib.openPlaylist()->key) : QStringLiteral("-")});
 
     if (tracks.size() > 4 && m_playlist) {
         m_chosen = tracks.at(4);
-        line({QStringLiteral("  → выбираю 5-ю песню:"), m_chosen->title});
+        line({QStringLiteral("  → выбираю 5-ю песню:"), ProbePrint::text(m_chosen->title)});
         m_page.playTrack(*m_chosen, *m_playlist);
     }
 }
@@ -194,7 +195,7 @@ void Probe::checkPlayback()
 {
     const Track& t = m_model.track();
     const QString full = ProbePrint::address(m_page.page()->url());
-    line({QStringLiteral("  играет:"), t.title, QStringLiteral("— играет ли:"), flag(t.playing),
+    line({QStringLiteral("  играет:"), ProbePrint::text(t.title), QStringLiteral("— играет ли:"), flag(t.playing),
           QStringLiteral("| та самая:"), flag(m_chosen && t.videoId == m_chosen->key),
           QStringLiteral("| адрес с плейлистом:"),
           m_playlist ? flag(full.contains(QStringLiteral("list=") + m_playlist->key)) : QStringLiteral("?")});

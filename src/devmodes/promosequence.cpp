@@ -2,6 +2,7 @@
 #include "devmodes/render.h"
 #include "devmodes/report.h"
 
+#include <QFile>
 #include <QGraphicsItem>
 #include <QJsonArray>
 
@@ -102,16 +103,25 @@ void Exporter::sequence(const QString& name, const QSizeF& size, int count, cons
     const QImage& first = frames.front();
     box = cropBox(box, first.size());
 
-    // Every file is tried; the sequence counts only when all of them were written.
-    bool written = true;
-    const auto put = [this, &written](const QString& frameName, const QImage& image) {
-        written = report.write(frameName, file(frameName), Render::png(image)) && written;
+    // Every file is tried; the sequence counts only when all of them were written, and one that
+    // failed takes back the files it did write, so no frames lie about without a manifest entry.
+    QStringList written;
+    bool whole = true;
+    const auto put = [this, &written, &whole](const QString& frameName, const QImage& image) {
+        const QString path = file(frameName);
+        if (report.write(frameName, path, Render::png(image)))
+            written << path;
+        else
+            whole = false;
     };
     for (std::size_t k = 0; k < frames.size(); ++k)
         put(name + QStringLiteral("-%1").arg(qulonglong(k), 3, 10, QLatin1Char('0')), frames[k].copy(box));
     put(name + QStringLiteral("-base"), first);
-    if (!written)
+    if (!whole) {
+        for (const QString& path : std::as_const(written))
+            QFile::remove(path);
         return;
+    }
 
     manifest[name] = QJsonObject{{QStringLiteral("count"), int(frames.size())}, {QStringLiteral("x"), box.x()},
                                  {QStringLiteral("y"), box.y()},          {QStringLiteral("w"), box.width()},

@@ -2,6 +2,7 @@
 
 #include "shared/lang.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <cstdio>
@@ -13,17 +14,7 @@ Written write(const QString& path, const QByteArray& data)
 {
     if (data.isEmpty())
         return {L(QStringLiteral("нечего записать"), QStringLiteral("nothing to write"))};
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {file.errorString()};
-    // A large write fails at once, and a later clean close would clear its error.
-    if (file.write(data) != data.size())
-        return {file.errorString()};
-    // What is still buffered (all of a small file) fails only when the close flushes it.
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return {file.errorString()};
-    return {};
+    return writeWhole(path, data);
 }
 
 Written makeDirectory(const QString& path)

@@ -9,7 +9,8 @@ class QByteArray;
 // The renderers' files and status lines.
 namespace Render {
 
-// The whole file, replacing any file there; empty data is a failure (nothing was made to write).
+// The whole file, replacing any file there only once it is all written (see writeWhole); empty
+// data is a failure (nothing was made to write).
 Written write(const QString& path, const QByteArray& data);
 // The directory with any missing parents.
 Written makeDirectory(const QString& path);

@@ -83,7 +83,8 @@ void SiteProbe::step()
         if (m_tick == netSummaryTick) {
             m_page.evaluate(ProbeScripts::netSummary(), m_run.reply([this](const QVariant& reply) {
                 line({QStringLiteral("  СЕТЬ:"),
-                      reply.typeId() == QMetaType::QString ? reply.toString() : QStringLiteral("-")});
+                      reply.typeId() == QMetaType::QString ? ProbePrint::text(reply.toString(), ProbePrint::reportLimit)
+                                                           : QStringLiteral("-")});
                 m_run.end();
             }));
         }
@@ -100,11 +101,13 @@ void SiteProbe::step()
 void SiteProbe::statusLine()
 {
     if (const std::optional<Notice>& notice = m_model.notice())
-        line({QStringLiteral("  сообщение:"), notice->title, QStringLiteral("/"), notice->subtitle});
+        line({QStringLiteral("  сообщение:"), ProbePrint::text(notice->title), QStringLiteral("/"),
+              ProbePrint::text(notice->subtitle)});
     const Track& t = m_model.track();
     line({QStringLiteral("t=") + QString::number(m_tick) + QStringLiteral(" ready=") + flag(m_model.pageReady())
           + QStringLiteral(" logged=") + flag(t.loggedIn) + QStringLiteral(" playing=") + flag(t.playing)
-          + QLatin1Char(' ') + t.title + QStringLiteral(" — ") + t.artist + QStringLiteral(" | ")
+          + QLatin1Char(' ') + ProbePrint::text(t.title) + QStringLiteral(" — ") + ProbePrint::text(t.artist)
+          + QStringLiteral(" | ")
           + ProbePrint::address(m_page.page()->url()).left(addressShown)});
 }
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     // Before the start-up notes: the refusal is the one line printed.
     if (refuseBlankOutput(mode))
         return 1;
-    const StartupEnvironment startup = StartupEnvironment::prepare(env, argc, argv);
+    const StartupEnvironment startup = StartupEnvironment::prepare(env, mode.runsWebEngine(), argc, argv);
     // Developer modes replace the application and run before the single-instance check.
     if (mode.kind != DevMode::Kind::none)
         return runDevMode(mode, argc, argv);

@@ -49,7 +49,7 @@ QString runtimeDirFor(uid_t uid)
 } // namespace
 
 StartupEnvironment StartupEnvironment::decide(const QProcessEnvironment& env, const QStringList& arguments,
-                                              bool root, const QString& defaultRuntimeDir)
+                                              bool root, bool webEngine, const QString& defaultRuntimeDir)
 {
     StartupEnvironment out;
     const auto set = [&out](const char* name, const QByteArray& value) { out.variables.append({QByteArray(name), value}); };
@@ -75,8 +75,8 @@ StartupEnvironment StartupEnvironment::decide(const QProcessEnvironment& env, co
     }
 
     // Chromium refuses to run as root with its sandbox on; a fresh machine's only
-    // user is often root.
-    if (root && !env.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"))) {
+    // user is often root. A process that never starts the engine has nothing to switch off.
+    if (webEngine && root && !env.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"))) {
         set("QTWEBENGINE_DISABLE_SANDBOX", "1");
         out.notes << L(QStringLiteral("запуск от root: песочница веб-движка отключена"),
                        QStringLiteral("running as root: the web engine's sandbox is off"));
@@ -88,13 +88,13 @@ StartupEnvironment StartupEnvironment::decide(const QProcessEnvironment& env, co
     return out;
 }
 
-StartupEnvironment StartupEnvironment::prepare(const QProcessEnvironment& env, int argc, char** argv)
+StartupEnvironment StartupEnvironment::prepare(const QProcessEnvironment& env, bool webEngine, int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const uid_t uid = geteuid();
-    StartupEnvironment out = decide(env, arguments, uid == 0, runtimeDirFor(uid));
+    StartupEnvironment out = decide(env, arguments, uid == 0, webEngine, runtimeDirFor(uid));
     bool sandboxOff = false;
     for (const auto& [name, value] : std::as_const(out.variables)) {
         if (name == "XDG_RUNTIME_DIR")

@@ -9,7 +9,8 @@
 class QProcessEnvironment;
 
 // What the process environment needs before the application object exists:
-// the web engine's sandbox as root, a runtime directory, the X11 platform on
+// the web engine's sandbox as root (only where the engine runs: the
+// application and the probes), a runtime directory, the X11 platform on
 // Wayland, and whether any screen can be reached at all. Decided from a copy
 // of the environment so the rules can be checked without touching the real one.
 struct StartupEnvironment {
@@ -21,10 +22,10 @@ struct StartupEnvironment {
     bool graphical = true;
 
     static StartupEnvironment decide(const QProcessEnvironment& env, const QStringList& arguments, bool root,
-                                     const QString& defaultRuntimeDir);
+                                     bool webEngine, const QString& defaultRuntimeDir);
     // Decides for this process and applies it: sets the variables, creates the
     // runtime directory, quietens the engine's start-up chatter, prints the notes.
-    static StartupEnvironment prepare(const QProcessEnvironment& env, int argc, char** argv);
+    static StartupEnvironment prepare(const QProcessEnvironment& env, bool webEngine, int argc, char** argv);
 
     // Prints why Wrenfold cannot start without a display; the exit status to return.
     static int reportNoDisplay();

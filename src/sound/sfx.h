@@ -52,8 +52,8 @@ public:
     static std::vector<float> sampled(double seconds, F f) { return sampled(seconds, rate, f); }
     static std::vector<float> offline(Voice voice, const std::vector<double>& speeds,
                                       double fps = 30, double rate = 44100);
-    // 16-bit mono PCM; says why when the file could not be written or the
-    // samples or rate do not fit the header.
+    // 16-bit mono PCM, written whole or not at all (see writeWhole); says why
+    // when the file could not be written or the samples or rate do not fit the header.
     static Written writeWAV(const std::vector<float>& samples, const QString& path, int rate = 44100);
 
     static constexpr double rate = 44100;

@@ -2,7 +2,6 @@
 
 #include "shared/lang.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -53,8 +52,5 @@ Written SFX::writeWAV(const std::vector<float>& samples, const QString& path, in
         put<std::int16_t>(file, pcm16(sample));
 
     // Written whole or not at all, so a failed write never leaves half a file.
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit())
-        return {};
-    return {out.errorString()};
+    return writeWhole(path, file);
 }

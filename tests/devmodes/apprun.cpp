@@ -20,7 +20,10 @@ QList<AppRun> AppRun::startAll(const QList<AppSetup>& setups, int timeoutMs)
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(setup.workingDirectory);
-        process->start(QStringLiteral(WF_APP), {});
+        if (setup.through.isEmpty())
+            process->start(QStringLiteral(WF_APP), {});
+        else
+            process->start(setup.through.first(), setup.through.mid(1) << QStringLiteral(WF_APP));
         processes.push_back(std::move(process));
     }
     QList<AppRun> runs;

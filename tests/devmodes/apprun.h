@@ -3,11 +3,12 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-// What one run adds to the test's environment, and where it runs (the test's own working
-// directory when none is given).
+// What one run adds to the test's environment, where it runs (the test's own working directory
+// when none is given), and the command it runs under, if any (the binary follows its arguments).
 struct AppSetup {
     QProcessEnvironment extra;
     QString workingDirectory;
+    QStringList through = {};
 };
 
 // The real binary run to its end with extra environment variables.

@@ -1,4 +1,4 @@
 #include "testmain.h"
 #include "tests.h"
 
-WRENFOLD_TEST_MAIN(ModeTest, PromoPartsTest, RunsTest)
+WRENFOLD_TEST_MAIN(ModeTest, PromoPartsTest, ProbePrintTest, RunsTest)

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 using Buffer = std::vector<std::uint8_t>;
 
@@ -229,6 +232,8 @@ void PromoPartsTest::write_data()
                                        << QStringLiteral("No such file or directory");
     QTest::newRow("nothing to write") << QStringLiteral("x.png") << QByteArray()
                                       << L(QStringLiteral("нечего записать"), QStringLiteral("nothing to write"));
+    // A pipe cannot be replaced by a file: it is written to, and stays a pipe.
+    QTest::newRow("pipe") << QStringLiteral("pipe") << QByteArray("{}\n") << QString();
 }
 
 void PromoPartsTest::write()
@@ -238,9 +243,21 @@ void PromoPartsTest::write()
     QFETCH(QString, failure);
     QTemporaryDir dir;
     const QString file = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
+    QFile pipe(file);
+    if (path == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        // Its reader is there first, so opening it for writing does not wait.
+        const int reader = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0 && pipe.open(reader, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    }
     const Written written = Render::write(file, data);
     QCOMPARE(written.failure, failure);
     QCOMPARE(bool(written), failure.isEmpty());
+    if (pipe.isOpen()) {
+        QCOMPARE(pipe.read(data.size() + 1), data);
+        QVERIFY(QFileInfo(file).exists() && !QFileInfo(file).isFile());
+        return;
+    }
     QFile back(file);
     if (written) {
         QVERIFY(back.open(QIODevice::ReadOnly));

@@ -123,35 +123,125 @@ int entry(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toInt(-1);
 }
 
+// The files of a sequence from frame `from` on, its base last.
+QStringList sequenceFiles(const QString& name, int from)
+{
+    QStringList files;
+    for (int k = from; k < counts.value(name); ++k)
+        files << QStringLiteral("%1-%2").arg(name).arg(k, 3, 10, QLatin1Char('0'));
+    return files << name + QStringLiteral("-base");
+}
+
+QStringList soundPaths(const QString& out)
+{
+    QStringList paths;
+    for (const auto& [name, count] : sounds)
+        paths << out + QStringLiteral("/../sfx/%1.wav").arg(QLatin1String(name));
+    return paths;
+}
+
 // What a promo export into `out` prints when it can write nothing: every file in the order it is
 // written, a file of the output directory by its name and any other by its path.
 QStringList promoFailures(const QString& out)
 {
     QStringList names = promoStills();
-    for (const QString& name : sequences) {
-        for (int k = 0; k < counts.value(name); ++k)
-            names << QStringLiteral("%1-%2").arg(name).arg(k, 3, 10, QLatin1Char('0'));
-        names << name + QStringLiteral("-base");
-    }
+    for (const QString& name : sequences)
+        names << sequenceFiles(name, 0);
     names << panelStills;
     for (const char* name : covers)
         names << out + QStringLiteral("/../covers/%1.png").arg(QLatin1String(name));
     names << QStringLiteral("icon");
-    for (const auto& [name, count] : sounds)
-        names << out + QStringLiteral("/../sfx/%1.wav").arg(QLatin1String(name));
-    names << out + QStringLiteral("/manifest.json");
+    names << soundPaths(out) << out + QStringLiteral("/manifest.json");
     return prefixed(QStringLiteral("не вышло:"), names);
 }
 
+// A promo export whose output directory takes its stills and `room` files more, and whose sound
+// directory is full: every sequence writes `room` frames, fails and takes them back, so the
+// room comes back for the next one and at last for the tab, library and icon stills; the
+// covers go beside them, and the sounds and the manifest find no room.
+QStringList promoPartlyWritten(const QString& out, int room)
+{
+    QStringList lines = prefixed(QStringLiteral("кадр:"), promoStills());
+    for (const QString& name : sequences)
+        lines << prefixed(QStringLiteral("не вышло:"), sequenceFiles(name, room));
+    lines << prefixed(QStringLiteral("кадр:"), panelStills + QStringList{QStringLiteral("icon")});
+    return lines << prefixed(QStringLiteral("не вышло:"), soundPaths(out) << out + QStringLiteral("/manifest.json"));
+}
+
+// Whole pages of what was there before a run, which the run must leave byte for byte.
+QByteArray earlierFile(int pages)
+{
+    return QByteArray("earlier ").repeated(pages * 512);
+}
+
 // A run that must fail: what it is given, what it prints, and a piece of its standard error. It
-// runs in a directory of its own, named by the row, holding one empty regular file "file".
+// runs in a directory of its own, named by the row, holding one empty regular file "file". A run
+// that fills a disk up gets small disks of its own (directories of the row, with the options of
+// their tmpfs), the earlier files on them that it must leave as they were, and the files it must
+// write whole: the same bytes as a complete run wrote. Paths are relative to the row's directory.
 struct FailedRun {
     QString row;
     QString variable;
-    QString value;
-    QStringList lines;
-    QString reason;
+    QString value = {};
+    QStringList lines = {};
+    QString reason = {};
+    QList<std::pair<QString, QString>> disks = {};
+    QMap<QString, QByteArray> earlier = {};
+    QMap<QString, QString> whole = {}; // and the complete run's file, relative to the batch's root
 };
+
+const QString noSpace = QStringLiteral("No space left on device");
+
+// Seven pages left for a 42 KB icon: the write fails part way through.
+FailedRun iconOnSmallDisk(const QString& root)
+{
+    FailedRun run{QStringLiteral("icon over a PNG on a small disk"), QStringLiteral("WRENFOLD_ICON")};
+    run.value = root + QLatin1Char('/') + run.row + QStringLiteral("/disk/icon.png");
+    run.lines = QStringList{QStringLiteral("не получилось: ") + run.value};
+    run.reason = run.value + QStringLiteral(": ") + noSpace;
+    run.disks = {{QStringLiteral("disk"), QStringLiteral("size=32k")}};
+    run.earlier = {{QStringLiteral("disk/icon.png"), earlierFile(1)}};
+    return run;
+}
+
+// Room for nine files beside the earlier last shot: the first nine shots are written, then none.
+FailedRun snapshotOnSmallDisk(const QString& root)
+{
+    FailedRun run{QStringLiteral("snapshot onto a disk that fills up"), QStringLiteral("WRENFOLD_SNAPSHOT")};
+    run.value = root + QLatin1Char('/') + run.row + QStringLiteral("/shots");
+    constexpr int room = 9;
+    run.lines = prefixed(QStringLiteral("готово:"), snapshotShots.mid(0, room))
+        + prefixed(QStringLiteral("не получилось:"), snapshotShots.mid(room));
+    run.reason = noSpace;
+    // The disk's own root, the earlier shot and the room.
+    run.disks = {{QStringLiteral("shots"), QStringLiteral("nr_inodes=%1").arg(1 + 1 + room)}};
+    run.earlier = {{QStringLiteral("shots/edge-big.png"), earlierFile(1)}};
+    for (const QString& name : snapshotShots.mid(0, room))
+        run.whole.insert(QStringLiteral("shots/%1.png").arg(name), QStringLiteral("shots/nested/%1.png").arg(name));
+    return run;
+}
+
+// The output directory has room for its stills and five files more beside an earlier frame that
+// the first sequence will not reach; the sound directory is full with an earlier tick.
+FailedRun promoOnSmallDisks(const QString& root)
+{
+    FailedRun run{QStringLiteral("promo onto disks that fill up"), QStringLiteral("WRENFOLD_PROMO")};
+    run.value = root + QLatin1Char('/') + run.row + QStringLiteral("/out");
+    constexpr int room = 5;
+    const QStringList written = promoStills() + panelStills + QStringList{QStringLiteral("icon")};
+    run.lines = promoPartlyWritten(run.value, room);
+    run.reason = noSpace;
+    // The disk's own root, the earlier frame, the stills and the room.
+    run.disks = {{QStringLiteral("out"), QStringLiteral("nr_inodes=%1").arg(1 + 1 + promoStills().size() + room)},
+                 {QStringLiteral("sfx"), QStringLiteral("size=8k")}};
+    run.earlier = {{QStringLiteral("out/wheel-012.png"), earlierFile(1)}, {QStringLiteral("sfx/tick.wav"), earlierFile(2)}};
+    for (const QString& name : written)
+        run.whole.insert(QStringLiteral("out/%1.png").arg(name), QStringLiteral("first/out/%1.png").arg(name));
+    for (const char* name : covers)
+        run.whole.insert(QStringLiteral("covers/%1.png").arg(QLatin1String(name)),
+                         QStringLiteral("first/covers/%1.png").arg(QLatin1String(name)));
+    return run;
+}
 
 QList<FailedRun> failedRuns(const QString& root)
 {
@@ -171,7 +261,8 @@ QList<FailedRun> failedRuns(const QString& root)
              missing + QStringLiteral(": No such file or directory")},
             {QStringLiteral("snapshot under a file"), snapshot, shots,
              prefixed(QStringLiteral("не получилось:"), snapshotShots), shots + QStringLiteral(": Not a directory")},
-            {QStringLiteral("promo under a file"), promo, out, promoFailures(out), out + QStringLiteral(": Not a directory")}};
+            {QStringLiteral("promo under a file"), promo, out, promoFailures(out), out + QStringLiteral(": Not a directory")},
+            iconOnSmallDisk(root), snapshotOnSmallDisk(root), promoOnSmallDisks(root)};
 }
 } // namespace
 
@@ -179,6 +270,7 @@ QList<FailedRun> failedRuns(const QString& root)
 struct RunsBatch {
     QTemporaryDir root;
     QMap<QString, AppRun> runs;
+    QMap<QString, FailedRun> failed;
 
     QString path(const QString& relative) const { return root.filePath(relative); }
 };
@@ -200,11 +292,25 @@ void RunsTest::initTestCase()
     add(QStringLiteral("promo"), QStringLiteral("WRENFOLD_PROMO"), m_batch->path(QStringLiteral("first/out")), {});
     add(QStringLiteral("promo again"), QStringLiteral("WRENFOLD_PROMO"), m_batch->path(QStringLiteral("second/out/")), {});
     for (const FailedRun& run : failedRuns(m_batch->root.path())) {
+        m_batch->failed.insert(run.row, run);
         const QString where = m_batch->path(run.row);
         QVERIFY(QDir().mkpath(where));
         QFile file(where + QStringLiteral("/file"));
         QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const auto& [path, data] : run.earlier.asKeyValueRange()) {
+            QVERIFY(QDir(where).mkpath(QFileInfo(path).path()));
+            QFile earlier(where + QLatin1Char('/') + path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(data) == data.size());
+        }
         add(run.row, run.variable, run.value, where);
+        // Disks of their own, in a mount namespace (tests/fixtures/smalldisk.sh).
+        if (!run.disks.isEmpty()) {
+            QStringList& through = setups.last().through;
+            through << QStringLiteral("bash") << QStringLiteral(WF_FIXTURES_DIR "/smalldisk.sh");
+            for (const auto& [dir, options] : run.disks)
+                through << QStringLiteral("--disk") << where + QLatin1Char('/') + dir << options;
+            through << QStringLiteral("--");
+        }
     }
     const QList<AppRun> runs = AppRun::startAll(setups);
     for (qsizetype i = 0; i < runs.size(); ++i)
@@ -334,21 +440,52 @@ void RunsTest::failedWrites_data()
 }
 
 // A path that cannot be written to fails the run with the mode's failure line for each file, and
-// writes nothing anywhere; an empty or blank one is refused before anything is drawn.
+// an empty or blank one is refused before anything is drawn. What is on disk afterwards is what
+// the run reported: whole files where it wrote, the earlier files where it failed, and nothing
+// else, not a cut file nor a temporary one.
 void RunsTest::failedWrites()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, reason);
     const QString row = QString::fromUtf8(QTest::currentDataTag());
+    const FailedRun& spec = m_batch->failed[row];
     const AppRun run = m_batch->runs.value(row);
+    const QString errors = QString::fromUtf8(run.errors);
+    if (!spec.disks.isEmpty() && run.status == 77)
+        QSKIP(qPrintable(errors.trimmed()));
     QCOMPARE(run.status, 1);
     QCOMPARE(run.lines, lines);
-    const QString errors = QString::fromUtf8(run.errors);
     QVERIFY2(errors.contains(reason), qPrintable(errors));
     // A refusal is its one line.
     if (lines.isEmpty())
         QCOMPARE(errors.count(QLatin1Char('\n')), 1);
-    QCOMPARE(QDir(m_batch->path(row)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("file")});
-    QCOMPARE(QFileInfo(m_batch->path(row + QStringLiteral("/file"))).size(), 0);
+
+    const QDir where(m_batch->path(row));
+    QStringList files = QStringList{QStringLiteral("file")} + spec.earlier.keys() + spec.whole.keys();
+    QStringList entries;
+    for (const QString& file : std::as_const(files))
+        entries << file.section(QLatin1Char('/'), 0, 0);
+    for (const auto& [dir, options] : spec.disks)
+        entries << dir;
+    entries.removeDuplicates();
+    entries.sort();
+    QCOMPARE(where.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), entries);
+    QStringList found;
+    for (QDirIterator it(where.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        found << where.relativeFilePath(it.next());
+    found.sort();
+    files.sort();
+    QCOMPARE(found, files);
+
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QCOMPARE(bytes(where.filePath(QStringLiteral("file"))), QByteArray());
+    for (const auto& [path, data] : spec.earlier.asKeyValueRange())
+        QVERIFY2(bytes(where.filePath(path)) == data, qPrintable(path));
+    for (const auto& [path, complete] : spec.whole.asKeyValueRange()) {
+        const QByteArray expected = bytes(m_batch->path(complete));
+        QVERIFY2(!expected.isEmpty() && bytes(where.filePath(path)) == expected, qPrintable(path));
+    }
 }

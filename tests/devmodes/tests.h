@@ -29,6 +29,16 @@ private slots:
     void write();
 };
 
+class ProbePrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void text_data();
+    void text();
+    void list();
+    void outcome_data();
+    void outcome();
+};
+
 struct RunsBatch;
 
 // Every run of the real binary here starts at once, side by side: the promo export is slow.

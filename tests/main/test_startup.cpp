@@ -37,22 +37,26 @@ private slots:
     {
         QTest::addColumn<QStringList>("env");
         QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("webEngine");
         QTest::addColumn<QString>("sandboxOff");
         QTest::addColumn<bool>("said");
-        QTest::newRow("user keeps the sandbox") << QStringList {"DISPLAY=:0"} << false << "<unset>" << false;
-        QTest::newRow("root turns it off and says so") << QStringList {"DISPLAY=:0"} << true << "1" << true;
-        QTest::newRow("root with it already off") << QStringList {"QTWEBENGINE_DISABLE_SANDBOX=1"} << true
+        QTest::newRow("user keeps the sandbox") << QStringList {"DISPLAY=:0"} << false << true << "<unset>" << false;
+        QTest::newRow("root turns it off and says so") << QStringList {"DISPLAY=:0"} << true << true << "1" << true;
+        QTest::newRow("root with it already off") << QStringList {"QTWEBENGINE_DISABLE_SANDBOX=1"} << true << true
                                                   << "<unset>" << false;
         QTest::newRow("root who set it to 0 is obeyed") << QStringList {"QTWEBENGINE_DISABLE_SANDBOX=0"} << true
-                                                        << "<unset>" << false;
+                                                        << true << "<unset>" << false;
+        QTest::newRow("root rendering starts no engine") << QStringList {"DISPLAY=:0"} << true << false << "<unset>"
+                                                         << false;
     }
     void sandbox()
     {
         QFETCH(QStringList, env);
         QFETCH(bool, root);
+        QFETCH(bool, webEngine);
         QFETCH(QString, sandboxOff);
         QFETCH(bool, said);
-        const auto s = StartupEnvironment::decide(envOf(env), {}, root, runtime);
+        const auto s = StartupEnvironment::decide(envOf(env), {}, root, webEngine, runtime);
         QCOMPARE(valueSet(s, "QTWEBENGINE_DISABLE_SANDBOX"), sandboxOff);
         const QString note = L("запуск от root: песочница веб-движка отключена",
                                "running as root: the web engine's sandbox is off");
@@ -93,18 +97,18 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(bool, graphical);
         QFETCH(QString, platform);
-        const auto s = StartupEnvironment::decide(envOf(env), args, false, runtime);
+        const auto s = StartupEnvironment::decide(envOf(env), args, false, true, runtime);
         QCOMPARE(s.graphical, graphical);
         QCOMPARE(valueSet(s, "QT_QPA_PLATFORM"), platform);
     }
 
     void runtimeDirectory()
     {
-        QCOMPARE(valueSet(StartupEnvironment::decide(envOf({}), {}, false, runtime), "XDG_RUNTIME_DIR"), runtime);
-        QCOMPARE(valueSet(StartupEnvironment::decide(envOf({"XDG_RUNTIME_DIR="}), {}, false, runtime),
+        QCOMPARE(valueSet(StartupEnvironment::decide(envOf({}), {}, false, true, runtime), "XDG_RUNTIME_DIR"), runtime);
+        QCOMPARE(valueSet(StartupEnvironment::decide(envOf({"XDG_RUNTIME_DIR="}), {}, false, true, runtime),
                           "XDG_RUNTIME_DIR"),
                  runtime);
-        QCOMPARE(valueSet(StartupEnvironment::decide(envOf({"XDG_RUNTIME_DIR=/run/user/1000"}), {}, false, runtime),
+        QCOMPARE(valueSet(StartupEnvironment::decide(envOf({"XDG_RUNTIME_DIR=/run/user/1000"}), {}, false, true, runtime),
                           "XDG_RUNTIME_DIR"),
                  "<unset>");
     }

@@ -56,10 +56,14 @@ std::optional<QString> AsyncCalls::startScript(int id, const QString& body,
                "  function (value) { calls[id] = { state: 'done', value: value === undefined ? null : value }; },"
                "  function (error) {"
                "   var text = '';"
-               // A value with no text of its own (or a throwing one) leaves it empty.
+               // A value with no text of its own (null, undefined, a null message, or a
+               // throwing one) leaves it empty.
                "   try {"
-               "    var message = error === null || error === undefined ? undefined : error.message;"
-               "    text = String(message === undefined || message === '' ? error : message);"
+               "    if (error !== null && error !== undefined) {"
+               "     var message = error.message;"
+               "     if (message !== null)"
+               "      text = String(message === undefined || message === '' ? error : message);"
+               "    }"
                "   } catch (e) {}"
                "   calls[id] = { state: 'failed', error: text };"
                "  });"

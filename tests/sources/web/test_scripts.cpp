@@ -377,6 +377,9 @@ void ScriptTests::asyncCallFailures_data()
                                       << "a 'b' \"c\" \\ %1\nline 2";
     // Nothing to tell: no text of its own, or the call never ran.
     QTest::newRow("no text") << "throw Object.create(null);" << none << "";
+    QTest::newRow("thrown null") << "throw null;" << none << "";
+    QTest::newRow("rejected with nothing") << "await Promise.reject();" << none << "";
+    QTest::newRow("null message") << "throw {message: null};" << none << "";
     QTest::newRow("syntax error") << "return 1 +;" << none << "";
     QTest::newRow("bad argument name") << "return 1;" << QVariantMap{{QStringLiteral("bad name"), 1}} << "";
 }

@@ -162,6 +162,10 @@ void CassetteTest::clickTogglesTheList()
     mouse.move(s.onLabel(2)); // under 3 points: still a click
     mouse.release(s.onLabel(2));
     QCOMPARE(toggled, 1);
+    // Let go 40 points off with no move between: neither a click nor a wind.
+    mouse.press(s.onLabel());
+    mouse.release(s.onLabel(40));
+    QCOMPARE(toggled, 1);
     QVERIFY(log.isEmpty());
     QVERIFY(commands.entries.isEmpty());
 }

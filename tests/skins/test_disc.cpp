@@ -329,6 +329,10 @@ void DiscTest::controls()
     mouse.move(left + QPointF(60, 0));
     mouse.release(left + QPointF(60, 0));
     QCOMPARE(toggled, 1);
+    // So is one let go as far off with no move between.
+    mouse.press(left);
+    mouse.release(left + QPointF(60, 0));
+    QCOMPARE(toggled, 1);
     mouse.click(centre(s.player->listKey()));
     QCOMPARE(toggled, 2);
     QCOMPARE(log.size(), 5);

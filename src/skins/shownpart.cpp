@@ -1,6 +1,7 @@
 #include "skins/shownpart.h"
 
 #include <QGraphicsItem>
+#include <QPainterPath>
 
 namespace {
 bool stacksBehindParent(const QGraphicsItem& item)

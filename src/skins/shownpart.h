@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QPainterPath>
-
 class QGraphicsItem;
+class QPainterPath;
 
 // Where an item shows: its outline, in its own coordinates, less what the ancestors it stacks
 // behind hide of it with their solid parts (their opaqueArea). The scene hit-tests by shape, so

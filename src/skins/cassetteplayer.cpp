@@ -18,6 +18,7 @@ namespace {
 // gaps: 46 legends, 14 window, 16 deck legend, 20 counter row, 20 volume row, 22 brand row.
 constexpr double left = (CassettePlayer::width - 300) / 2;
 const QRectF bodyRect(left, 36, 300, 478);
+constexpr double bodyDepth = 9;
 constexpr double keysTop = 2;
 constexpr double keyGap = 8;
 constexpr double legendsTop = 46;
@@ -181,7 +182,7 @@ void CassettePlayer::refresh()
 
 QRectF CassettePlayer::boundingRect() const
 {
-    return Body3D::reach(bodyRect, 9).united(QRectF(0, 0, width, height));
+    return Body3D::reach(bodyRect, bodyDepth).united(QRectF(0, 0, width, height));
 }
 
 QPainterPath CassettePlayer::shape() const
@@ -189,6 +190,12 @@ QPainterPath CassettePlayer::shape() const
     QPainterPath path = SkinShape::rounded(24).path(bodyRect);
     path.addRect(QRectF(m_stop->pos(), QSizeF(m_forward->pos().x() + 52 - m_stop->pos().x(), PianoKey::height)));
     return path.simplified();
+}
+
+QPainterPath CassettePlayer::opaqueArea() const
+{
+    static const QPainterPath solid = Body3D::solid(SkinShape::rounded(24), bodyRect, bodyDepth);
+    return solid;
 }
 
 void CassettePlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -203,7 +210,7 @@ void CassettePlayer::drawStill(QPainter& p) const
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const Finish f = m_model.finish();
     const Layout l = layout();
-    Body3D {SkinShape::rounded(24), f, 9}.paint(p, bodyRect);
+    Body3D {SkinShape::rounded(24), f, bodyDepth}.paint(p, bodyRect);
 
     // The key legends, each centred under its key.
     const FontTable::Font legend = legendFont();

@@ -39,6 +39,8 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // The body, in front of the lever keys.
+    QPainterPath opaqueArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:

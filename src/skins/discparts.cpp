@@ -7,6 +7,7 @@
 #include "player/playermodel.h"
 #include "skins/colours.h"
 #include "skins/primitives.h"
+#include "skins/shownpart.h"
 #include "skins/skinmaths.h"
 #include "skins/softshadow.h"
 
@@ -83,6 +84,14 @@ double VolumeDial::knurlShift() const
 QRectF VolumeDial::boundingRect() const
 {
     return {0, 0, width, height};
+}
+
+// Half the roller lies behind the body: it is turned only where it sticks out.
+QPainterPath VolumeDial::shape() const
+{
+    QPainterPath p;
+    p.addRect(boundingRect());
+    return shownPart(*this, p);
 }
 
 void VolumeDial::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

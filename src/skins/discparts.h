@@ -29,6 +29,7 @@ public:
     std::function<void(double)> onChange = [](double) {};
 
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

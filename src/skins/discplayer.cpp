@@ -21,6 +21,7 @@ namespace {
 // the display 98 below it.
 const QPointF bodyCenter(DiscPlayer::width / 2, 150);
 constexpr double bodySide = 300;
+constexpr double bodyDepth = 10;
 const QRectF bodyRect(bodyCenter.x() - bodySide / 2, 0, bodySide, bodySide);
 constexpr double ringSide = DiscPlayer::discSize + 20;
 constexpr double wellSide = DiscPlayer::discSize + 10;
@@ -190,7 +191,7 @@ void DiscPlayer::scratchEnd()
 
 QRectF DiscPlayer::boundingRect() const
 {
-    return Body3D::reach(bodyRect, 10).united(QRectF(0, 0, width, height));
+    return Body3D::reach(bodyRect, bodyDepth).united(QRectF(0, 0, width, height));
 }
 
 QPainterPath DiscPlayer::shape() const
@@ -199,6 +200,12 @@ QPainterPath DiscPlayer::shape() const
     path.addEllipse(bodyRect);
     path.addRect(m_dial->mapRectToParent(m_dial->boundingRect()));
     return path;
+}
+
+QPainterPath DiscPlayer::opaqueArea() const
+{
+    static const QPainterPath solid = Body3D::solid(SkinShape::circle(), bodyRect, bodyDepth);
+    return solid;
 }
 
 void DiscPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -215,7 +222,7 @@ void DiscPlayer::drawStill(QPainter& p) const
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const Finish f = m_model.finish();
     const SkinShape circle = SkinShape::circle();
-    Body3D {circle, f, 10, QPointF(0.5, 0.5 + windowY / bodySide)}.paint(p, bodyRect);
+    Body3D {circle, f, bodyDepth, QPointF(0.5, 0.5 + windowY / bodySide)}.paint(p, bodyRect);
     circle.strokeInside(p, bodyRect, 1, black(0.22), 9);
     circle.strokeInside(p, bodyRect, 1, white(0.28), 10);
 

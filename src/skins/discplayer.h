@@ -47,6 +47,8 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // The body, in front of the volume roller.
+    QPainterPath opaqueArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:

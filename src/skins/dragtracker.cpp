@@ -15,10 +15,8 @@ bool DragTracker::move(const QPointF& p)
     if (!m_pressed)
         return false;
     m_location = p;
-    if (!m_dragging) {
-        const QPointF d = p - m_start;
-        m_dragging = std::hypot(d.x(), d.y()) >= m_minimum;
-    }
+    if (!m_dragging)
+        m_dragging = reaches(p);
     return m_dragging;
 }
 
@@ -27,9 +25,15 @@ DragTracker::End DragTracker::release(const QPointF& p)
     if (!m_pressed)
         return End::none;
     m_location = p;
-    const End end = m_dragging ? End::drag : End::click;
+    const End end = m_dragging ? End::drag : reaches(p) ? End::none : End::click;
     cancel();
     return end;
+}
+
+bool DragTracker::reaches(const QPointF& p) const
+{
+    const QPointF d = p - m_start;
+    return std::hypot(d.x(), d.y()) >= m_minimum;
 }
 
 void DragTracker::cancel()

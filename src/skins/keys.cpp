@@ -2,6 +2,7 @@
 
 #include "skins/colours.h"
 #include "skins/primitives.h"
+#include "skins/shownpart.h"
 #include "skins/skinsounds.h"
 #include "skins/softshadow.h"
 
@@ -182,12 +183,13 @@ QRectF PianoKey::boundingRect() const
     return QRectF(QPointF(0, 0), size()).adjusted(0, 0, 0, KeyStyle::sink);
 }
 
-// The key is hit where it is drawn: a sinking key takes its hit area down with it.
+// The key is hit where it is drawn: a sinking key takes its hit area down with it, and where
+// the body in front hides it, the body is hit.
 QPainterPath PianoKey::shape() const
 {
     QPainterPath p;
     p.addRect(QRectF(QPointF(0, m_style.offset()), size()));
-    return p;
+    return shownPart(*this, p);
 }
 
 void PianoKey::showPressed(bool pressed)

@@ -218,6 +218,11 @@ QRectF Body3D::reach(const QRectF& frame, double depth)
     return frame.adjusted(-blur - margin, -blur - margin, blur + margin, depth + 14 + blur + margin);
 }
 
+QPainterPath Body3D::solid(const SkinShape& shape, const QRectF& frame, double depth)
+{
+    return shape.path(frame).united(shape.path(frame.translated(0, std::max(depth, 0.0))));
+}
+
 void Body3D::paint(QPainter& painter, const QRectF& frame) const
 {
     if (frame.isEmpty())

@@ -49,6 +49,8 @@ struct Body3D {
     // What a body of this depth with its slab and shadows may cover around frame; the finish
     // plays no part, so views ask it without building one.
     static QRectF reach(const QRectF& frame, double depth);
+    // Where a body hides what lies behind it: the face and the slab below it, not the shadows.
+    static QPainterPath solid(const SkinShape& shape, const QRectF& frame, double depth);
 };
 
 // A sunken well for screens, windows and key beds.

@@ -5,8 +5,8 @@
 #include <QGraphicsObject>
 #include <functional>
 
-// An item that answers a click as a tap gesture does: a press let go over the item's shape, without
-// having moved as far as a drag starts, runs onTap.
+// An item that answers a click as a tap gesture does: a press let go over the item's shape, never
+// having moved as far as a drag starts and let go nearer than that to where it began, runs onTap.
 class TapItem : public QGraphicsObject {
     Q_OBJECT
 public:

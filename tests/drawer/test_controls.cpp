@@ -691,3 +691,55 @@ void ControlsTest::tabularDigitsKeepTheirPlace()
     QCOMPARE(leftmostInk(ones), leftmostInk(eights));
     QVERIFY(FontTable::font(11, QFont::Medium).width(ones) < FontTable::font(11, QFont::Medium).width(eights));
 }
+
+void ControlsTest::tabularTimeMeasuresAsItDraws_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::newRow("whole size") << 11.0;
+    QTest::newRow("fractional size, drawn scaled") << 10.5;
+}
+
+// Narrow digits in wide cells: whatever elides or bounds a time must get the width that draws.
+void ControlsTest::tabularTimeMeasuresAsItDraws()
+{
+    const FontTable::Font font = FontTable::font(fetched<double>("size"), QFont::Medium).withTabularDigits();
+    constexpr int zoom = 4;
+    // The first and last inked column of text drawn into box, in points.
+    const auto inkAcross = [&](const QRectF& box, int flags, const QString& text) {
+        QImage image(zoom * 100, zoom * 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.scale(zoom, zoom);
+        p.setPen(Qt::white);
+        font.draw(p, box, flags, text);
+        p.end();
+        int first = image.width();
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) > 40) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair(double(first) / zoom, double(last + 1) / zoom);
+    };
+    const QString time = QStringLiteral("11:11");
+    const double w = font.width(time);
+    const QRectF box(10, 0, 80, 20);
+    for (int across : {int(Qt::AlignLeft), int(Qt::AlignHCenter), int(Qt::AlignRight)}) {
+        const int flags = across | Qt::AlignVCenter;
+        const QRectF bounds = font.bounds(box, flags, time);
+        QCOMPARE(bounds.width(), w);
+        const auto [first, last] = inkAcross(box, flags, time);
+        QVERIFY2(first >= bounds.left() - 0.5 && last <= bounds.right() + 0.5,
+                 qPrintable(QStringLiteral("ink %1 … %2, bounds %3 … %4").arg(first).arg(last).arg(bounds.left()).arg(bounds.right())));
+        QVERIFY(bounds.top() >= box.top() && bounds.bottom() <= box.bottom());
+    }
+
+    QCOMPARE(font.elided(time, w), time);
+    const QString cut = font.elided(time, w - 1);
+    QVERIFY(cut.endsWith(QChar(0x2026)) && cut.size() < time.size() + 1);
+    QVERIFY(font.width(cut) <= w - 1);
+    QVERIFY(inkAcross(box, Qt::AlignLeft | Qt::AlignVCenter, cut).second <= box.left() + w - 1 + 0.5);
+    QCOMPARE(font.elided(time, 0), QString());
+}

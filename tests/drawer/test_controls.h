@@ -34,4 +34,6 @@ private slots:
     void fontDrawsTheFaceAskedFor_data();
     void fontDrawsTheFaceAskedFor();
     void tabularDigitsKeepTheirPlace();
+    void tabularTimeMeasuresAsItDraws_data();
+    void tabularTimeMeasuresAsItDraws();
 };

@@ -1,5 +1,7 @@
 #include "scenemouse.h"
 
+#include "drawer/controls/pressbutton.h"
+
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -43,4 +45,12 @@ void SceneMouse::click(const QPointF& at)
 {
     press(at);
     release(at);
+}
+
+void holdDown(QGraphicsScene& scene, PressButton& key)
+{
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setButton(Qt::LeftButton);
+    press.setPos(key.shape().boundingRect().center());
+    scene.sendEvent(&key, &press);
 }

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QStringList>
 
+class PressButton;
 class QGraphicsScene;
 
 // A left mouse button driven through the scene: hit testing and the mouse grab work as they do
@@ -25,6 +26,9 @@ private:
     QPointF m_last;
     bool m_pressed = false;
 };
+
+// Holds a key down: the press goes to the key directly, past the scene's single mouse grab.
+void holdDown(QGraphicsScene& scene, PressButton& key);
 
 // Records every sound a skin plays (as "tick", "soft tick", "clunk", …) into a shared log, in
 // place of the synthesiser, for as long as it lives.

@@ -47,6 +47,13 @@ struct Stage {
     {
         return SkinPictures::render(*deck, QSizeF(CassettePlayer::width, CassettePlayer::height), density);
     }
+    PianoKey& key(const QString& name) const
+    {
+        return name == QLatin1String("stop")   ? deck->stopKey()
+               : name == QLatin1String("play") ? deck->playKey()
+               : name == QLatin1String("rew")  ? deck->rewindKey()
+                                               : deck->forwardKey();
+    }
 };
 
 double number(const QString& entry)
@@ -155,6 +162,10 @@ void CassetteTest::clickTogglesTheList()
     mouse.move(s.onLabel(2)); // under 3 points: still a click
     mouse.release(s.onLabel(2));
     QCOMPARE(toggled, 1);
+    // Let go 40 points off with no move between: neither a click nor a wind.
+    mouse.press(s.onLabel());
+    mouse.release(s.onLabel(40));
+    QCOMPARE(toggled, 1);
     QVERIFY(log.isEmpty());
     QVERIFY(commands.entries.isEmpty());
 }
@@ -215,10 +226,7 @@ void CassetteTest::transportKeys()
     QStringList log;
     SoundLog sounds(log);
     SceneMouse mouse(s.scene);
-    PianoKey& k = key == QLatin1String("stop")  ? s.deck->stopKey()
-                  : key == QLatin1String("play") ? s.deck->playKey()
-                  : key == QLatin1String("rew")  ? s.deck->rewindKey()
-                                                 : s.deck->forwardKey();
+    PianoKey& k = s.key(key);
     const QPointF at = k.mapToScene(QPointF(k.boundingRect().center().x(), y));
     if (held) {
         mouse.press(at);
@@ -232,6 +240,50 @@ void CassetteTest::transportKeys()
     QCOMPARE(log, clunk ? QStringList {"clunk"} : QStringList {});
     // The play key's latch follows the model at once.
     QCOMPARE(s.deck->playKey().style().latched(), s.model.track().playing);
+}
+
+void CassetteTest::keysAnswerOnlyWhereTheyShow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("state");
+    for (const char* key : {"stop", "rew", "play", "ff"})
+        for (const char* state : {"resting", "pressed"})
+            QTest::addRow("%s %s", key, state) << QString::fromLatin1(key) << QString::fromLatin1(state);
+    QTest::newRow("play latched") << "play" << "latched";
+}
+
+// The body lies in front of the keys: a press on it, or on its legends, reaches no key however
+// far the key has sunk behind it.
+void CassetteTest::keysAnswerOnlyWhereTheyShow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, state);
+    Stage s(true, state == QLatin1String("latched") ? QStringLiteral("playing") : QStringLiteral("paused"));
+    CommandLog commands(s.model);
+    QStringList log;
+    SoundLog sounds(log);
+    SceneMouse mouse(s.scene);
+    PianoKey& k = s.key(key);
+    if (state == QLatin1String("pressed"))
+        holdDown(s.scene, k);
+    const double sunk = state == QLatin1String("resting") ? 0 : KeyStyle::sink;
+    QVERIFY(QTest::qWaitFor([&] { return std::abs(k.style().offset() - sunk) < 0.01; }, 2000));
+    const QRectF drawn = k.mapRectToScene(QRectF(0, sunk, k.size().width(), PianoKey::height));
+    const double bodyTop = s.deck->mapToScene(QPointF(0, 36)).y();
+
+    for (double y : {bodyTop + 0.5, bodyTop + 4, bodyTop + 10, drawn.bottom() - 0.5, drawn.bottom() + 2})
+        for (double x : {drawn.left() + 1, drawn.center().x(), drawn.right() - 1}) {
+            mouse.press(QPointF(x, y));
+            QVERIFY2(!s.scene.mouseGrabberItem(), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            mouse.release(QPointF(x, y));
+        }
+    QCOMPARE(log, QStringList {});
+    QCOMPARE(commands.entries, QStringList {});
+
+    // What shows of the key, from its top down to the body's edge, still answers.
+    for (double y : {drawn.top() + 1, bodyTop - 0.5})
+        mouse.click(QPointF(drawn.center().x(), y));
+    QCOMPARE(log, (QStringList {"clunk", "clunk"}));
 }
 
 void CassetteTest::thumbWheel()

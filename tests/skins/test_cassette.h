@@ -14,6 +14,8 @@ private slots:
     void windingWithoutScrubbingStillTurns();
     void transportKeys_data();
     void transportKeys();
+    void keysAnswerOnlyWhereTheyShow_data();
+    void keysAnswerOnlyWhereTheyShow();
     void thumbWheel();
     void counter_data();
     void counter();

@@ -204,6 +204,10 @@ void DigitalTest::padKeys()
         rig.mouse.move(centre + QPointF(0, 40 * scale));
         rig.mouse.release(centre + QPointF(0, 40 * scale));
         QVERIFY2(rig.log.isEmpty(), qPrintable(rig.log.join(',')));
+        // Let go 40 points away with no move between: nothing either.
+        rig.mouse.press(centre);
+        rig.mouse.release(centre + QPointF(0, 40 * scale));
+        QVERIFY2(rig.log.isEmpty(), qPrintable(rig.log.join(',')));
     }
 }
 

@@ -329,6 +329,10 @@ void DiscTest::controls()
     mouse.move(left + QPointF(60, 0));
     mouse.release(left + QPointF(60, 0));
     QCOMPARE(toggled, 1);
+    // So is one let go as far off with no move between.
+    mouse.press(left);
+    mouse.release(left + QPointF(60, 0));
+    QCOMPARE(toggled, 1);
     mouse.click(centre(s.player->listKey()));
     QCOMPARE(toggled, 2);
     QCOMPARE(log.size(), 5);
@@ -359,7 +363,7 @@ void DiscTest::volumeRoller()
     CommandLog commands(s.model);
     SceneMouse mouse(s.scene);
     VolumeDial& dial = s.player->volume();
-    const QPointF at = dial.sceneBoundingRect().center();
+    const QPointF at = dial.mapToScene(QPointF(3, VolumeDial::height / 2)); // where it sticks out of the body
     mouse.press(at);
     const int steps = 20;
     for (int i = 1; i <= steps; ++i)
@@ -379,6 +383,34 @@ void DiscTest::volumeRoller()
     QCOMPARE(dial.knurlShift(), -2.0);
     dial.setValue(87.5);
     QVERIFY(std::abs(dial.knurlShift() - 1.0) < 1e-9);
+}
+
+void DiscTest::volumeRollerTurnsOnlyWhereItShows_data()
+{
+    QTest::addColumn<QPointF>("at"); // on the roller, in its own coordinates
+    QTest::addColumn<bool>("turns");
+    QTest::newRow("sticking out, high") << QPointF(2, 10) << true;
+    QTest::newRow("sticking out, low") << QPointF(7, 55) << true;
+    QTest::newRow("under the face, high") << QPointF(12, 10) << false;
+    QTest::newRow("under the face, middle") << QPointF(12, 31) << false;
+    QTest::newRow("under the side slab") << QPointF(10.5, 55) << false;
+}
+
+// The roller lies behind the body: a drag that starts on the body turns nothing.
+void DiscTest::volumeRollerTurnsOnlyWhereItShows()
+{
+    QFETCH(QPointF, at);
+    QFETCH(bool, turns);
+    Stage s;
+    CommandLog commands(s.model);
+    SceneMouse mouse(s.scene);
+    const QPointF start = s.player->volume().mapToScene(at);
+    mouse.press(start);
+    QCOMPARE(s.scene.mouseGrabberItem() == &s.player->volume(), turns);
+    for (int dy = 2; dy <= 20; dy += 2)
+        mouse.move(start - QPointF(0, dy));
+    mouse.release(start - QPointF(0, 20));
+    QCOMPARE(commands.entries.isEmpty(), !turns);
 }
 
 void DiscTest::metre_data()

@@ -18,6 +18,8 @@ private slots:
     void controls();
     void volumeRoller_data();
     void volumeRoller();
+    void volumeRollerTurnsOnlyWhereItShows_data();
+    void volumeRollerTurnsOnlyWhereItShows();
     void metre_data();
     void metre();
 };

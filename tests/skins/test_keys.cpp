@@ -7,7 +7,6 @@
 #include "sound/sfx.h"
 
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QtTest>
 #include <array>
@@ -29,15 +28,6 @@ Finish clearPurple()
 void settle()
 {
     QTest::qWait(450); // the key springs come to rest
-}
-
-// Holds a key down: the press goes to the key directly, past the scene's single mouse grab.
-void holdDown(QGraphicsScene& scene, PressButton& key)
-{
-    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
-    press.setButton(Qt::LeftButton);
-    press.setPos(key.shape().boundingRect().center());
-    scene.sendEvent(&key, &press);
 }
 
 // The mean of each colour component over a disc of the picture, in 0 … 255.

@@ -114,6 +114,10 @@ void MathsTest::dragTracker()
     QVERIFY(!three.press(QPointF(0, 0)));
     QVERIFY(!three.move(QPointF(1, 1)));
     QCOMPARE(three.release(QPointF(1, 1)), DragTracker::End::click); // a drag that never started
+    // Let go far off with no move between: no drag was seen, and it is no click.
+    QVERIFY(!three.press(QPointF(0, 0)));
+    QCOMPARE(three.release(QPointF(70, 0)), DragTracker::End::none);
+    QVERIFY(!three.pressed());
 
     DragTracker zero(0);
     QVERIFY(zero.press(QPointF(5, 5))); // starts at the press

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +62,12 @@ bool isDigit(QChar c)
 }
 
 void nothing(const QString&, double, double, bool) {}
+
+// Where a line w wide starts in box, aligned across by flags.
+double lineLeft(const QRectF& box, int flags, double w)
+{
+    return flags & Qt::AlignRight ? box.right() - w : flags & Qt::AlignHCenter ? box.center().x() - w / 2 : box.left();
+}
 } // namespace
 
 QString family(Design design, double size)
@@ -135,14 +142,41 @@ double Font::height() const
     return QFontMetricsF(m_font).height() * m_scale;
 }
 
+// Cut as Qt cuts, at a letter boundary before an ellipsis, but measured by the digit cells.
 QString Font::elided(const QString& text, double width) const
 {
-    return QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, width / m_scale);
+    const double room = width / m_scale;
+    if (m_digitCell <= 0)
+        return QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, room);
+    if (lay(text, 0, nothing) <= room)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    if (lay(ellipsis, 0, nothing) > room)
+        return {};
+    qsizetype kept = 0;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = letters.toNextBoundary(); end > 0 && end < text.size(); end = letters.toNextBoundary()) {
+        if (lay(text.left(end) + ellipsis, 0, nothing) > room)
+            break;
+        kept = end;
+    }
+    return text.left(kept) + ellipsis;
 }
 
+// A tabular text is one line laid out by lay(): as wide as its runs and cells, placed across as
+// draw() places it, and down as Qt places a single line.
 QRectF Font::bounds(const QRectF& box, int flags, const QString& text) const
 {
-    const QRectF r = QFontMetricsF(m_font).boundingRect(unscaled(box, m_scale), flags, text);
+    const QRectF b = unscaled(box, m_scale);
+    const QFontMetricsF metrics(m_font);
+    QRectF r;
+    if (m_digitCell > 0) {
+        const double w = lay(text, 0, nothing);
+        const QRectF line = metrics.boundingRect(b, (flags & Qt::AlignVertical_Mask) | Qt::TextSingleLine, text);
+        r = QRectF(lineLeft(b, flags, w), line.top(), w, line.height());
+    } else {
+        r = metrics.boundingRect(b, flags, text);
+    }
     return {r.topLeft() * m_scale, r.size() * m_scale};
 }
 
@@ -153,8 +187,7 @@ void Font::draw(QPainter& painter, const QRectF& box, int flags, const QString& 
     painter.scale(m_scale, m_scale);
     const QRectF b = unscaled(box, m_scale);
     if (m_digitCell > 0) {
-        const double w = lay(text, 0, nothing);
-        const double x = flags & Qt::AlignRight ? b.right() - w : flags & Qt::AlignHCenter ? b.center().x() - w / 2 : b.left();
+        const double x = lineLeft(b, flags, lay(text, 0, nothing));
         const int line = (flags & Qt::AlignVertical_Mask) | Qt::TextSingleLine | Qt::TextDontClip;
         lay(text, x, [&](const QString& piece, double at, double pw, bool digit) {
             painter.drawText(QRectF(at, b.top(), pw, b.height()), line | (digit ? Qt::AlignHCenter : Qt::AlignLeft), piece);

@@ -32,8 +32,9 @@ public:
     double ascent() const;
     double descent() const;
     double height() const;
+    // text cut with an ellipsis to fit width, as wide as it draws.
     QString elided(const QString& text, double width) const;
-    // What text takes when drawn into box with flags.
+    // What text takes when drawn into box with flags; a tabular text as one line, as it draws.
     QRectF bounds(const QRectF& box, int flags, const QString& text) const;
 
     // In the painter's pen.

@@ -10,6 +10,7 @@
 #include "player/playermodel.h"
 #include "skins/softshadow.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QtTest>
@@ -226,15 +227,14 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     QTest::addColumn<QString>("animation");
     QTest::addColumn<double>("density");
     QTest::addColumn<int>("layers");
-    QTest::addColumn<int>("blurs");
-    // Pause: the cover's face on the first frame, and at rest the cover, each with its placeholder
-    // symbol (under the art) at that scale; the play key with its new symbol; the paused shadow on
-    // the first frame and at rest.
-    // Track change: the cover and the backdrop under the new tint, with the new cover, and at rest;
-    // the play key's glow in the new tint.
+    // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
+    // Pause: the cover's face on the first frame (with the placeholder symbol under its art at
+    // that scale), the cover at rest, the play key with its new symbol.
+    // Track change: the cover and the backdrop as they were under the new tint, with the new
+    // cover, and at rest; the play key's glow in the new tint.
     for (double density : {1.0, 2.0}) {
-        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 5 << 2;
-        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 7 << 1;
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4;
+        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 7;
     }
 }
 
@@ -243,42 +243,65 @@ void MotionTest::animationsDrawEachPictureOnce()
     QFETCH(QString, animation);
     QFETCH(double, density);
     QFETCH(int, layers);
-    QFETCH(int, blurs);
     const bool pause = animation == QLatin1String("pause");
+    const QImage art = CardStage::sampleCover(QColor(40, 160, 90), QColor(20, 40, 120));
+    // As a poll starts it: the track reported paused, or a new track whose cover arrives.
+    const auto start = [&](PlayerModel& model) {
+        Track track = model.track();
+        if (pause) {
+            track.playing = false;
+            model.setTrack(track);
+        } else {
+            track.artURL = QStringLiteral("https://covers.example/next");
+            model.setTrack(track);
+            model.showArt(art, track.artURL);
+        }
+    };
+    // Every frame painted, as the drawer's window would; one mid-way is kept for looking at.
+    const auto playThrough = [&](CardScene& stage) {
+        int frames = 0;
+        QElapsedTimer clock;
+        clock.start();
+        bool saved = false;
+        while (!FrameDriver::shared().idle()) {
+            QTest::qWait(4);
+            const QImage frame = stage.render();
+            ++frames;
+            if (!saved && clock.elapsed() > 250) { // soft at most, never misplaced
+                CardStage::saveIfAsked(frame, QStringLiteral("motion-%1-%2-moving").arg(animation).arg(density));
+                saved = true;
+            }
+        }
+        return frames;
+    };
     QVERIFY(settle());
+    {
+        CardScene first(QStringLiteral("playing"), density);
+        first.render();
+        start(first.model);
+        playThrough(first);
+        QVERIFY(settle());
+        first.render();
+    }
+
     CardScene stage(QStringLiteral("playing"), density);
     stage.render();
     const Drawn rest;
-    Track track = stage.model.track();
-    const QImage art = CardStage::sampleCover(QColor(40, 160, 90), QColor(20, 40, 120));
-    if (pause) {
-        track.playing = false;
-        stage.model.setTrack(track);
-    } else {
-        track.artURL = QStringLiteral("https://covers.example/next");
-        stage.model.setTrack(track);
-        stage.model.showArt(art, track.artURL);
-    }
+    start(stage.model);
     QVERIFY(!FrameDriver::shared().idle());
-    int frames = 0;
-    while (!FrameDriver::shared().idle()) {
-        QTest::qWait(4);
-        stage.render();
-        ++frames;
-    }
+    const int frames = playThrough(stage);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
     QVERIFY(settle());
     const QImage settled = stage.render();
+    CardStage::saveIfAsked(settled, QStringLiteral("motion-%1-%2-settled").arg(animation).arg(density));
     const Drawn drawn = Drawn().since(rest);
     QVERIFY2(drawn.layers <= layers, qPrintable(QStringLiteral("%1 layers in %2 frames").arg(drawn.layers).arg(frames)));
-    QVERIFY2(drawn.blurs <= blurs, qPrintable(QStringLiteral("%1 shadows in %2 frames").arg(drawn.blurs).arg(frames)));
+    QCOMPARE(drawn.blurs, 0);
     QCOMPARE(drawn.soft, 0);
 
     // At rest it is the card that was in that state from the start, to the pixel.
     CardScene still(QStringLiteral("playing"), density);
     still.model.staticRender = true;
-    still.model.setTrack(track);
-    if (!pause)
-        still.model.showArt(art, track.artURL);
+    start(still.model);
     QCOMPARE(settled, still.render());
 }

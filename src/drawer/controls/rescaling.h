@@ -3,19 +3,23 @@
 #include <QObject>
 
 // Whether some motion is scaling or moving drawn pictures by fractions of a pixel right now (a
-// press spring, the cover's pause spring, a skin's entrance, a resize drag).
+// press spring, the cover's pause spring, a skin's entrance, a resize drag): the way animations
+// move pictures that are already drawn, as a compositor does, instead of drawing them again.
 //
-// Still layers are cached at the device transform they rest at. While rescaling is active, a cache
-// whose picture was drawn at another scale or sub-pixel offset draws that picture transformed
-// (a little soft) instead of drawing the layer again; once no motion runs, settled() is emitted,
-// and whoever owns a scene repaints it once, so every layer is drawn sharp where it rests:
+// - Caches: LayerCache, Shadow::draw, SoftShadow::picture and ::inner and Glyphs::draw keep
+//   their pictures at the device transform they were drawn at. While active(), a picture of the
+//   same content at another scale or sub-pixel offset is drawn stretched to where it now lies
+//   (a little soft, never misplaced) instead of being drawn again.
+// - Motions: an AnimatedValue that scales or moves an item calls setRescaling(true) and holds a
+//   Token while it runs; anything else (a drag) keeps a std::optional<Rescaling::Token> from its
+//   start to its end.
+// - Scenes: once the last motion ends, settled() is emitted, and whoever owns a scene repaints
+//   it once, so that every picture is drawn sharp where it rests:
 //
-//     connect(&Rescaling::shared(), &Rescaling::settled, scene, [scene] { scene->update(); });
+//       connect(&Rescaling::shared(), &Rescaling::settled, scene, [scene] { scene->update(); });
 //
-// A motion marks itself by holding a Token while it runs: AnimatedValue::setRescaling(true) does it
-// for an animated value; anything else (a drag) keeps a std::optional<Rescaling::Token>.
-// A cache drawing a picture it keeps holds a Sharp while it draws: what goes into a kept picture is
-// never a stretched copy, or it would stay soft at rest.
+// - A cache drawing a picture it will keep holds a Sharp meanwhile: a stretched copy drawn into a
+//   kept picture would stay soft at rest.
 class Rescaling final : public QObject {
     Q_OBJECT
 public:

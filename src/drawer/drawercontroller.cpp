@@ -1,6 +1,7 @@
 #include "drawer/drawercontroller.h"
 
 #include "drawer/drawermodel.h"
+#include "drawer/controls/rescaling.h"
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/gripview.h"
@@ -104,6 +105,7 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     m_drawer->setTabOffset(m_geo.tabOffset());
 
     m_scene = new QGraphicsScene(this);
+    connect(&Rescaling::shared(), &Rescaling::settled, m_scene, [scene = m_scene] { scene->update(); });
     m_root = new DrawerRoot(player, *m_drawer);
     // The panel is cleared before each paint, and the card lies under everything else in it.
     m_root->card().setOverClear(true);

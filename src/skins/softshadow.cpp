@@ -1,5 +1,6 @@
 #include "skins/softshadow.h"
 
+#include "drawer/controls/rescaling.h"
 #include "drawer/controls/shadow.h"
 #include "skins/skinshape.h"
 
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace SoftShadow {
 namespace {
@@ -68,26 +70,68 @@ QImage blurredCopy(const QImage& alpha, int pad, double sigmaPixels, const QColo
     return tinted(padded, color);
 }
 
-QCache<QString, QImage>& innerCache()
-{
-    static QCache<QString, QImage> cache(32 << 20);
-    return cache;
-}
-
 struct Picture {
     QImage image;
+    double scale = 1; // device pixels per point it was made at
     QPointF origin; // where the frame's top left lies in the image, in points
 };
 
-QCache<QString, Picture>& pictureCache()
-{
-    static QCache<QString, Picture> cache(128 << 20);
-    return cache;
-}
+int madeCount = 0;
 
 int cost(const QImage& image)
 {
     return int(std::min<qsizetype>(image.sizeInBytes(), 1 << 30));
+}
+
+// Pictures by what they show and the scale they were made at; the least recently used go first.
+// While a motion rescales pictures, the one of the same look made last, at another scale, serves
+// instead of a new one.
+class PictureCache {
+public:
+    explicit PictureCache(qsizetype maxCost) : m_pictures(maxCost) {}
+
+    std::optional<Picture> find(const QString& look, double scale)
+    {
+        if (const Picture* exact = m_pictures.object(full(look, scale)))
+            return *exact;
+        const auto last = m_lastScale.constFind(look);
+        if (last == m_lastScale.constEnd() || !Rescaling::shared().active())
+            return std::nullopt;
+        if (const Picture* other = m_pictures.object(full(look, *last)))
+            return *other;
+        return std::nullopt;
+    }
+
+    void insert(const QString& look, const Picture& picture)
+    {
+        ++madeCount;
+        m_lastScale.insert(look, picture.scale);
+        m_pictures.insert(full(look, picture.scale), new Picture(picture), cost(picture.image));
+    }
+
+    void clear()
+    {
+        m_pictures.clear();
+        m_lastScale.clear();
+    }
+
+private:
+    static QString full(const QString& look, double scale) { return look + QStringLiteral("@%1").arg(scale); }
+
+    QCache<QString, Picture> m_pictures;
+    QHash<QString, double> m_lastScale;
+};
+
+PictureCache& innerCache()
+{
+    static PictureCache cache(32 << 20);
+    return cache;
+}
+
+PictureCache& pictureCache()
+{
+    static PictureCache cache(128 << 20);
+    return cache;
 }
 } // namespace
 
@@ -97,38 +141,41 @@ void dropCaches()
     pictureCache().clear();
 }
 
+int made()
+{
+    return madeCount;
+}
+
 void picture(QPainter& painter, const QString& key, const QRectF& frame, const QList<Drop>& drops,
              const std::function<void(QPainter&)>& draw, double animatedScale)
 {
     if (frame.isEmpty())
         return;
     const double scale = std::round(deviceScale(painter) / std::max(animatedScale, 0.05) * 100) / 100;
-    QString full = QStringLiteral("%1|%2x%3|%4").arg(key).arg(frame.width()).arg(frame.height()).arg(scale);
+    QString look = QStringLiteral("%1|%2x%3").arg(key).arg(frame.width()).arg(frame.height());
     for (const Drop& d : drops)
-        full += QStringLiteral("|%1 %2 %3,%4").arg(d.color.rgba(), 0, 16).arg(d.radius).arg(d.offset.x()).arg(d.offset.y());
-    Picture shown;
-    if (const Picture* cached = pictureCache().object(full)) {
-        shown = *cached;
-    } else {
+        look += QStringLiteral("|%1 %2 %3,%4").arg(d.color.rgba(), 0, 16).arg(d.radius).arg(d.offset.x()).arg(d.offset.y());
+    std::optional<Picture> shown = pictureCache().find(look, scale);
+    if (!shown) {
         QImage plain(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
                      QImage::Format_ARGB32_Premultiplied);
         plain.fill(Qt::transparent);
         {
+            const Rescaling::Sharp kept;
             QPainter p(&plain);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
             p.scale(scale, scale);
             p.translate(-frame.topLeft());
             draw(p);
         }
-        if (drops.isEmpty())
-            shown = {plain, QPointF()};
-        else
-            shown.image = withShadows(plain, scale, drops, &shown.origin);
-        pictureCache().insert(full, new Picture(shown), cost(shown.image));
+        shown = Picture {plain, scale, QPointF()};
+        if (!drops.isEmpty())
+            shown->image = withShadows(plain, scale, drops, &shown->origin);
+        pictureCache().insert(look, *shown);
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(frame.topLeft() - shown.origin, QSizeF(shown.image.size()) / scale), shown.image);
+    painter.drawImage(QRectF(frame.topLeft() - shown->origin, QSizeF(shown->image.size()) / shown->scale), shown->image);
     painter.restore();
 }
 
@@ -174,19 +221,15 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
 {
     if (frame.isEmpty() || color.alpha() == 0)
         return;
-    QCache<QString, QImage>& cache = innerCache();
     const double scale = deviceScale(painter);
-    const QString key = QStringLiteral("%1 %2 %3 %4,%5 %6")
-                            .arg(shape.key(frame.size()))
-                            .arg(color.rgba(), 0, 16)
-                            .arg(radius)
-                            .arg(offset.x())
-                            .arg(offset.y())
-                            .arg(scale);
-    QImage shown;
-    if (const QImage* cached = cache.object(key)) {
-        shown = *cached;
-    } else {
+    const QString look = QStringLiteral("%1 %2 %3 %4,%5")
+                             .arg(shape.key(frame.size()))
+                             .arg(color.rgba(), 0, 16)
+                             .arg(radius)
+                             .arg(offset.x())
+                             .arg(offset.y());
+    std::optional<Picture> shown = innerCache().find(look, scale);
+    if (!shown) {
         const QRectF local(QPointF(0, 0), frame.size());
         const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
         const double sigmaPixels = Shadow::sigma(radius) * scale;
@@ -225,12 +268,12 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
         }
         p.drawImage(0, 0, inside);
         p.end();
-        shown = out;
-        cache.insert(key, new QImage(out), cost(out));
+        shown = Picture {out, scale, QPointF()};
+        innerCache().insert(look, *shown);
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(frame.topLeft(), QSizeF(shown.width() / scale, shown.height() / scale)), shown);
+    painter.drawImage(QRectF(frame.topLeft(), QSizeF(shown->image.size()) / shown->scale), shown->image);
     painter.restore();
 }
 } // namespace SoftShadow

@@ -28,11 +28,15 @@ double deviceScale(const QPainter& painter);
 QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops, QPointF* origin);
 
 void dropCaches();
+// How many pictures (with shadows, inner shadows) have been made (for tests and benchmarks).
+int made();
 
 // A still picture over frame (in the painter's coordinates) with its drop shadows, drawn by draw
 // once per key, frame size and device scale and copied afterwards. An item that scales itself
 // while it animates passes that scale as animatedScale: the picture is kept at the resting scale
-// and stretched, not redrawn, on every frame of the animation.
+// and stretched, not redrawn, on every frame of the animation. While a motion rescales pictures
+// (Rescaling), the picture last made at another scale is stretched instead of making a new one;
+// the same holds for inner below.
 void picture(QPainter& painter, const QString& key, const QRectF& frame, const QList<Drop>& drops,
              const std::function<void(QPainter&)>& draw, double animatedScale = 1);
 

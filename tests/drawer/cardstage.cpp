@@ -2,6 +2,7 @@
 
 #include "player/playermodel.h"
 
+#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -19,6 +20,15 @@ QImage sampleCover(const QColor& a, const QColor& b)
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(150, 150), 80, 80);
     return cover;
+}
+
+void saveIfAsked(const QImage& image, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("WRENFOLD_TEST_PNG");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void stage(PlayerModel& model, const QString& state)

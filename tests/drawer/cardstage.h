@@ -11,4 +11,6 @@ namespace CardStage {
 void stage(PlayerModel& model, const QString& state);
 // A square cover with a colour gradient.
 QImage sampleCover(const QColor& a, const QColor& b);
+// Writes name.png into the directory WRENFOLD_TEST_PNG names, if set, for looking at.
+void saveIfAsked(const QImage& image, const QString& name);
 }

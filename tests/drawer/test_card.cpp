@@ -14,7 +14,6 @@
 #include "fetched.h"
 #include "player/playermodel.h"
 
-#include <QDir>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -55,15 +54,6 @@ void click(QGraphicsScene& scene, QGraphicsItem* item)
         scene.sendEvent(item, &event);
     }
 }
-
-void saveIfAsked(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("WRENFOLD_TEST_PNG");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 } // namespace
 
 void CardTest::rendersEveryState_data()
@@ -89,7 +79,7 @@ void CardTest::rendersEveryState()
     scene.addItem(root);
     const QImage image = render(scene, root->boundingRect());
     QCOMPARE(image.size(), root->contentSize().toSize());
-    saveIfAsked(image, QStringLiteral("card-%1-%2").arg(state).arg(scale));
+    CardStage::saveIfAsked(image, QStringLiteral("card-%1-%2").arg(state).arg(scale));
 }
 
 void CardTest::resizeGripTurnsWithTheEdge_data()
@@ -118,7 +108,7 @@ void CardTest::resizeGripTurnsWithTheEdge()
     p.scale(zoom, zoom);
     root.handle().paint(&p, nullptr, nullptr);
     p.end();
-    saveIfAsked(image, left ? QStringLiteral("grip-left") : QStringLiteral("grip-right"));
+    CardStage::saveIfAsked(image, left ? QStringLiteral("grip-left") : QStringLiteral("grip-right"));
     // Light along each diagonal, inside the circle's border.
     auto light = [&](bool rising) {
         int sum = 0;

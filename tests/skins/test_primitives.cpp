@@ -1,7 +1,9 @@
 #include "test_primitives.h"
 
 #include "skinpictures.h"
+#include "drawer/controls/rescaling.h"
 #include "skins/primitives.h"
+#include "skins/skinshape.h"
 #include "skins/softshadow.h"
 #include "shared/noise.h"
 
@@ -9,6 +11,7 @@
 #include <QtTest>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using namespace SkinPictures;
 
@@ -165,6 +168,37 @@ void PrimitivesTest::candyBlendKeepsAlphaMoving()
     const QColor towardsWhite = Colours::towardsWhite(candy, 0.5);
     QVERIFY(std::abs(towardsWhite.alphaF() - 0.93) < 0.01);
     QVERIFY(std::abs(Colours::towardsBlack(candy, 1).alphaF() - 1) < 1e-6);
+}
+
+void PrimitivesTest::softShadowsStretchWhileRescaling()
+{
+    // Both kinds of picture, drawn at a scale: what a scaling item paints on each frame.
+    const auto paint = [](double scale) {
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(scale, scale);
+        SoftShadow::picture(p, QStringLiteral("stretch test"), QRectF(20, 20, 60, 40), {{Qt::black, 6, QPointF(0, 3)}},
+                            [](QPainter& q) { q.fillRect(QRectF(20, 20, 60, 40), Qt::red); });
+        SoftShadow::inner(p, SkinShape::rounded(8), QRectF(20, 70, 60, 40), Qt::black, 4, QPointF(0, 2));
+        return image;
+    };
+    const int made = SoftShadow::made();
+    paint(1.5);
+    QCOMPARE(SoftShadow::made() - made, 2);
+    std::optional<Rescaling::Token> motion;
+    motion.emplace();
+    const QImage stretched = paint(1.62);
+    QCOMPARE(SoftShadow::made() - made, 2);
+    motion.reset();
+    const QImage sharp = paint(1.62);
+    QCOMPARE(SoftShadow::made() - made, 4);
+    // Stretched where the sharp one lies: the face's corners, the inner shadow under the rim.
+    for (const QPoint at : {QPoint(35, 35), QPoint(126, 94), QPoint(80, 116), QPoint(80, 150)})
+        QVERIFY2(std::abs(qAlpha(stretched.pixel(at)) - qAlpha(sharp.pixel(at))) <= 12
+                     && std::abs(qRed(stretched.pixel(at)) - qRed(sharp.pixel(at))) <= 12,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    QVERIFY(qAlpha(sharp.pixel(80, 116)) > 60);
 }
 
 void PrimitivesTest::sheet()

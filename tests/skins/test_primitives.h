@@ -12,5 +12,6 @@ private slots:
     void curvedTextPlacement();
     void deviceScaleCountsPixelDensity();
     void candyBlendKeepsAlphaMoving();
+    void softShadowsStretchWhileRescaling();
     void sheet();
 };

@@ -26,9 +26,12 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
         update();
     })
 {
+    m_pause.setRescaling(true);
     setTransformOriginPoint(side / 2, side / 2);
     setScale(1 - (1 - pausedScale) * m_pause.value());
-    connect(&model, &PlayerModel::trackChanged, this, &Cover::refresh);
+    // What shows when the cover appears is where it starts, not a change to fade in.
+    refresh(false);
+    connect(&model, &PlayerModel::trackChanged, this, [this] { refresh(!m_model.staticRender); });
     connect(&model, &PlayerModel::artChanged, this, [this] { update(); });
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
 }
@@ -50,11 +53,10 @@ QString Cover::placeholderSymbol() const
                                              : QStringLiteral("music.note");
 }
 
-void Cover::refresh()
+void Cover::refresh(bool animated)
 {
-    const bool animate = !m_model.staticRender;
-    m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.art()), animate);
-    m_pause.set(paused() ? 1 : 0, animate);
+    m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.art()), animated);
+    m_pause.set(paused() ? 1 : 0, animated);
     // What the picture shows of the track: the rest of a poll (the time) does not repaint it.
     const Look look {placeholderSymbol(), m_model.track().ad};
     if (look != m_look) {
@@ -68,67 +70,103 @@ QRectF Cover::boundingRect() const
     return QRectF(0, 0, m_side, m_side).adjusted(-40, -40, 40, 50); // room for the shadow
 }
 
-// At rest, one cached picture per cover, tint and look; the pause spring and cross-fades draw live.
+// At rest, one cached picture per cover, tint, look and pause state. While the pause spring runs,
+// the face is a picture of its own that scales with the item, over the two kept shadows faded by
+// the spring. A new cover fades in as a picture of its own over the picture shown before it.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (m_pause.animating() || m_fade.progress() < 1) {
-        paintLayer(*painter);
-        return;
+    const double fade = m_fade.progress();
+    const QImage& under = fade < 1 ? m_fade.previous() : m_model.art();
+    if (m_pause.animating()) {
+        painter->save();
+        clipToBound(*painter);
+        paintShadows(*painter);
+        painter->restore();
+        paintFace(*painter, m_face, under);
+    } else {
+        m_layer.paint(*painter, boundingRect(), LayerCache::key(faceKey(under), m_pause.value()),
+                      [&](QPainter& p) { paintLayer(p, under); });
     }
-    const LayerCache::Key key = LayerCache::key(m_model.art().cacheKey(), quint64(m_model.tint().rgba64()),
-                                                m_pause.value(), placeholderSymbol(), m_model.track().ad, m_side);
-    m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
+    if (fade < 1) {
+        painter->save();
+        painter->setOpacity(painter->opacity() * fade);
+        paintFace(*painter, m_incoming, m_model.art());
+        painter->restore();
+    }
 }
 
-void Cover::paintLayer(QPainter& painter) const
+LayerCache::Key Cover::faceKey(const QImage& art) const
+{
+    return LayerCache::key(art.cacheKey(), quint64(m_model.tint().rgba64()), placeholderSymbol(), m_model.track().ad,
+                           m_side);
+}
+
+void Cover::paintFace(QPainter& painter, LayerCache& layer, const QImage& art) const
+{
+    layer.paint(painter, square(), faceKey(art), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintFaceLayer(p, art);
+    });
+}
+
+void Cover::clipToBound(QPainter& painter) const
+{
+    if (!m_bound.isEmpty())
+        painter.setClipPath(mapFromParent(m_bound), Qt::IntersectClip);
+}
+
+// The two shadows cross-fade with the paused look; each is blurred once and kept.
+void Cover::paintShadows(QPainter& painter) const
+{
+    const double p = std::clamp(m_pause.value(), 0.0, 1.0);
+    Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, 0.5 * (1 - p)), 22, QPointF(0, 14));
+    Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, 0.3 * p), 10, QPointF(0, 5));
+}
+
+void Cover::paintLayer(QPainter& painter, const QImage& art) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    if (!m_bound.isEmpty())
-        painter.setClipPath(mapFromParent(m_bound), Qt::IntersectClip);
-    const QRectF square(0, 0, m_side, m_side);
-    // The two shadows cross-fade with the paused look; each is blurred once and kept.
-    const double p = std::clamp(m_pause.value(), 0.0, 1.0);
-    Shadow::draw(painter, square, corner, QColor::fromRgbF(0, 0, 0, 0.5 * (1 - p)), 22, QPointF(0, 14));
-    Shadow::draw(painter, square, corner, QColor::fromRgbF(0, 0, 0, 0.3 * p), 10, QPointF(0, 5));
+    clipToBound(painter);
+    paintShadows(painter);
+    paintFaceLayer(painter, art);
+    painter.restore();
+}
 
+void Cover::paintFaceLayer(QPainter& painter, const QImage& art) const
+{
     painter.save();
     QPainterPath clip;
-    clip.addRoundedRect(square, corner, corner);
+    clip.addRoundedRect(square(), corner, corner);
     painter.setClipPath(clip, Qt::IntersectClip);
     paintPlaceholder(painter);
-    const double fade = m_fade.progress();
-    if (fade < 1)
-        paintPicture(painter, m_fade.previous(), 1 - fade);
-    paintPicture(painter, m_model.art(), fade);
+    paintPicture(painter, art);
     painter.restore();
 
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
+    painter.drawRoundedRect(square().adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
     if (m_model.track().ad)
         paintBadge(painter);
-    painter.restore();
 }
 
 // Aspect fill of the square.
-void Cover::paintPicture(QPainter& painter, const QImage& image, double opacity) const
+void Cover::paintPicture(QPainter& painter, const QImage& image) const
 {
-    if (image.isNull() || opacity <= 0)
+    if (image.isNull())
         return;
     const double fill = std::max(m_side / image.width(), m_side / image.height());
     QRectF target(0, 0, image.width() * fill, image.height() * fill);
     target.moveCenter(QPointF(m_side / 2, m_side / 2));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setOpacity(painter.opacity() * opacity);
     painter.drawImage(target, image);
     painter.restore();
 }
 
 void Cover::paintPlaceholder(QPainter& painter) const
 {
-    const QRectF square(0, 0, m_side, m_side);
+    const QRectF square = this->square();
     const QColor tint = m_model.tint().toRgb();
     QLinearGradient fill(square.topLeft(), square.bottomRight());
     fill.setColorAt(0, withAlpha(tint, 0.95 * tint.alphaF()));

@@ -9,7 +9,9 @@
 class PlayerModel;
 
 // The cover square with its placeholder, the advertisement badge and the paused look: a paused
-// track's cover shrinks to 90 % and its shadow softens.
+// track's cover shrinks to 90 % and its shadow softens. At rest it is one cached picture; its
+// animations move cached pictures: the pause spring scales the cover's face and cross-fades the two
+// kept shadows, and a new cover fades in as a picture of its own over the picture from before.
 class Cover final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -27,9 +29,15 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    void refresh();
-    void paintLayer(QPainter& painter) const;
-    void paintPicture(QPainter& painter, const QImage& image, double opacity) const;
+    void refresh(bool animated);
+    QRectF square() const { return {0, 0, m_side, m_side}; }
+    LayerCache::Key faceKey(const QImage& art) const;
+    void paintFace(QPainter& painter, LayerCache& layer, const QImage& art) const;
+    void clipToBound(QPainter& painter) const;
+    void paintShadows(QPainter& painter) const;
+    void paintLayer(QPainter& painter, const QImage& art) const;
+    void paintFaceLayer(QPainter& painter, const QImage& art) const;
+    void paintPicture(QPainter& painter, const QImage& image) const;
     void paintPlaceholder(QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
@@ -44,5 +52,7 @@ private:
     };
     Look m_look;
     QPainterPath m_bound;
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain}; // at rest: the shadow and the face
+    LayerCache m_face{LayerCache::Copy::plain}; // while the spring runs: the face under any new cover
+    LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
 };

@@ -48,10 +48,10 @@ QRectF PlayKey::boundingRect() const
     return QRectF(0, 0, side, side).adjusted(-30, -30, 30, 40); // room for the glow
 }
 
-// At rest one cached picture; a press or a symbol swap draws live.
+// One cached picture, which a press scales; a symbol swap draws live over the kept glow.
 void PlayKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (scale() != 1 || m_symbol.animating()) {
+    if (m_symbol.animating()) {
         paintKey(*painter);
         return;
     }

@@ -48,7 +48,8 @@ PlayerCard::PlayerCard(PlayerModel& model, bool running, QGraphicsItem* parent)
 {
     build();
     wire();
-    refresh();
+    // The track the card appears with is where its keys start, not a change to animate.
+    refresh(false);
 }
 
 void PlayerCard::build()
@@ -117,16 +118,16 @@ void PlayerCard::wire()
 
     for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::pageReadyChanged, &PlayerModel::noticeChanged,
                         &PlayerModel::sourceChanged, &PlayerModel::tintChanged})
-        connect(&m_model, signal, this, &PlayerCard::refresh);
+        connect(&m_model, signal, this, [this] { refresh(!m_model.staticRender); });
 }
 
 void PlayerCard::setRunning(bool running)
 {
     m_running = running;
-    refresh();
+    refresh(!m_model.staticRender);
 }
 
-void PlayerCard::refresh()
+void PlayerCard::refresh(bool animated)
 {
     const Track& track = m_model.track();
     const PlayerModel::Display display = m_model.display();
@@ -141,7 +142,7 @@ void PlayerCard::refresh()
     m_subtitle->setText(display.subtitle);
     m_subtitle->setRunning(scrolling);
     m_like->setVisible(likeShown);
-    m_like->setSymbol(track.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), !m_model.staticRender);
+    m_like->setSymbol(track.liked ? QStringLiteral("heart.fill") : QStringLiteral("heart"), animated);
     m_like->setColor(track.liked ? likedRed : QColor::fromRgbF(1, 1, 1, 0.8));
 
     m_scrubber->setTime(track.time);
@@ -154,7 +155,7 @@ void PlayerCard::refresh()
     for (QGraphicsItem* key : {static_cast<QGraphicsItem*>(m_previous), static_cast<QGraphicsItem*>(m_play),
                                static_cast<QGraphicsItem*>(m_next)})
         key->setVisible(!signIn);
-    m_play->setPlaying(track.playing, !m_model.staticRender);
+    m_play->setPlaying(track.playing, animated);
     m_play->setGlow(m_model.tint());
 
     m_volume->setValue(track.volume / 100);

@@ -48,7 +48,7 @@ protected:
 private:
     void build();
     void wire();
-    void refresh();
+    void refresh(bool animated);
 
     PlayerModel& m_model;
     bool m_running;

@@ -34,7 +34,7 @@ void AnimatedValue::set(double target, bool animated)
         return;
     m_target = target;
     if (!animated || !m_owner) {
-        m_running = false;
+        setRunning(false);
         m_velocity = 0;
         show(target);
         return;
@@ -45,7 +45,7 @@ void AnimatedValue::set(double target, bool animated)
     if (m_running)
         return; // the running animation heads for the new target
     m_lastTime = now;
-    m_running = true;
+    setRunning(true);
     FrameDriver::shared().run(m_owner, [this](double t) { return step(t); });
 }
 
@@ -66,17 +66,28 @@ bool AnimatedValue::step(double now)
             x += m_velocity * h;
         }
         const double span = std::max(1.0, std::abs(m_target));
-        m_running = !(std::abs(x - m_target) < 1e-3 * span && std::abs(m_velocity) < 1e-2 * span);
+        const bool running = !(std::abs(x - m_target) < 1e-3 * span && std::abs(m_velocity) < 1e-2 * span);
         m_lastTime = now;
-        show(m_running ? x : m_target);
+        setRunning(running);
+        show(running ? x : m_target);
     } else {
         const double p = std::clamp((now - m_startTime) / std::max(m_motion.time, 0.01), 0.0, 1.0);
-        m_running = p < 1;
+        setRunning(p < 1);
         show(m_from + (m_target - m_from) * eased(m_motion.curve, p));
     }
     if (!m_running)
         m_velocity = 0;
     return m_running;
+}
+
+// The last step is shown after the motion stops counting as rescaling: it lands sharp.
+void AnimatedValue::setRunning(bool running)
+{
+    m_running = running;
+    if (running && m_rescales && !m_rescaling)
+        m_rescaling.emplace();
+    else if (!running)
+        m_rescaling.reset();
 }
 
 void AnimatedValue::show(double value)

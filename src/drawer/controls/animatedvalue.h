@@ -1,8 +1,11 @@
 #pragma once
 
+#include "drawer/controls/rescaling.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 // How a value travels to a new target: a spring (response in seconds, damping fraction) or an
 // eased curve over a duration.
@@ -29,10 +32,14 @@ public:
 
     // Heads for target; without animation it jumps there.
     void set(double target, bool animated = true);
+    // The value scales or moves pictures (an item's scale, a fractional position): while it runs,
+    // the process counts as rescaling, and caches copy their pictures transformed (see Rescaling).
+    void setRescaling(bool rescaling) { m_rescales = rescaling; }
 
 private:
     bool step(double now);
     void show(double value);
+    void setRunning(bool running);
 
     QPointer<QObject> m_owner;
     Motion m_motion;
@@ -44,4 +51,6 @@ private:
     double m_startTime = -1;
     double m_lastTime = -1;
     bool m_running = false;
+    bool m_rescales = false;
+    std::optional<Rescaling::Token> m_rescaling;
 };

@@ -55,19 +55,27 @@ QRectF Backdrop::boundingRect() const
     return {QPointF(0, 0), m_size};
 }
 
-// Still, it is one cached picture per cover, tint, size and device scale; a cross-fade draws live.
+// One cached picture per cover, tint, size and device scale.
 void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (m_fade.progress() < 1) {
-        paintLayer(*painter);
-        return;
+    const double fade = m_fade.progress();
+    paintPicture(*painter, m_layer, fade < 1 ? m_fade.previous() : m_model.backdrop());
+    if (fade < 1) {
+        painter->save();
+        painter->setOpacity(painter->opacity() * fade);
+        paintPicture(*painter, m_incoming, m_model.backdrop());
+        painter->restore();
     }
-    const LayerCache::Key key = LayerCache::key(m_model.backdrop().cacheKey(), quint64(m_model.tint().rgba64()),
-                                                m_size.width(), m_size.height(), m_corner, m_rimmed);
-    m_layer.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintLayer(p); });
 }
 
-void Backdrop::paintLayer(QPainter& painter) const
+void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const QImage& cover) const
+{
+    const LayerCache::Key key = LayerCache::key(cover.cacheKey(), quint64(m_model.tint().rgba64()), m_size.width(),
+                                                m_size.height(), m_corner, m_rimmed);
+    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, cover); });
+}
+
+void Backdrop::paintLayer(QPainter& painter, const QImage& cover) const
 {
     const QRectF r = boundingRect();
     painter.save();
@@ -81,11 +89,7 @@ void Backdrop::paintLayer(QPainter& painter) const
     tint.setColorAt(0, withAlpha(m_model.tint(), 0.85));
     tint.setColorAt(1, withAlpha(m_model.tint(), 0.25));
     painter.fillRect(r, tint);
-
-    const double fade = m_fade.progress();
-    if (fade < 1)
-        paintCover(painter, m_fade.previous(), coverOpacity * (1 - fade));
-    paintCover(painter, m_model.backdrop(), coverOpacity * fade);
+    paintCover(painter, cover);
 
     QLinearGradient shade(r.topLeft(), r.bottomLeft());
     shade.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.08));
@@ -113,9 +117,9 @@ void Backdrop::paintRim(QPainter& painter) const
 }
 
 // Aspect fill, zoomed about the centre.
-void Backdrop::paintCover(QPainter& painter, const QImage& image, double opacity) const
+void Backdrop::paintCover(QPainter& painter, const QImage& image) const
 {
-    if (image.isNull() || opacity <= 0)
+    if (image.isNull())
         return;
     const QRectF r = boundingRect();
     const double fill = std::max(r.width() / image.width(), r.height() / image.height()) * coverZoom;
@@ -124,7 +128,7 @@ void Backdrop::paintCover(QPainter& painter, const QImage& image, double opacity
     painter.save();
     painter.setClipRect(r, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setOpacity(painter.opacity() * opacity);
+    painter.setOpacity(painter.opacity() * coverOpacity);
     painter.drawImage(target, image);
     painter.restore();
 }

@@ -9,7 +9,8 @@
 class PlayerModel;
 
 // The dark background tinted from the cover with the blurred cover over it. A new cover
-// cross-fades over the old one.
+// cross-fades over the old one: the picture with the new cover fades in over the picture shown
+// before it, both cached.
 class Backdrop : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -29,8 +30,9 @@ public:
 
 private:
     void coverChanged();
-    void paintLayer(QPainter& painter) const;
-    void paintCover(QPainter& painter, const QImage& image, double opacity) const;
+    void paintPicture(QPainter& painter, LayerCache& layer, const QImage& cover) const;
+    void paintLayer(QPainter& painter, const QImage& cover) const;
+    void paintCover(QPainter& painter, const QImage& image) const;
     void paintRim(QPainter& painter) const;
 
     PlayerModel& m_model;
@@ -38,5 +40,6 @@ private:
     double m_corner = 0;
     bool m_rimmed = false;
     ImageFade m_fade;
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain}; // the picture at rest, or the one a new cover fades in over
+    LayerCache m_incoming{LayerCache::Copy::plain}; // the new cover's while it fades in
 };

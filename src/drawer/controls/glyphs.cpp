@@ -2,6 +2,8 @@
 
 #include "drawer/controls/fonttable.h"
 #include "drawer/controls/layercache.h"
+#include "drawer/controls/recentcache.h"
+#include "drawer/controls/rescaling.h"
 
 #include <QHash>
 #include <QPainter>
@@ -364,6 +366,37 @@ const QPainterPath& cached(const QString& symbol, double pointSize, Weight weigh
         found = cache.insert(key, path(symbol, pointSize, weight));
     return *found;
 }
+
+// A symbol's picture: what it shows and where it falls on the device, less whole pixels.
+struct Sprite {
+    Sprite(const QString& symbol, double pointSize, Weight weight, const QColor& color, const QTransform& device)
+        : symbol(symbol), pointSize(pointSize), weight(int(weight)), color(color.rgba()), m11(device.m11()),
+          m12(device.m12()), m21(device.m21()), m22(device.m22()), dx(device.dx() - std::floor(device.dx())),
+          dy(device.dy() - std::floor(device.dy()))
+    {
+    }
+    bool operator==(const Sprite&) const = default;
+
+    // How far apart two pictures of one symbol lie; negative for different symbols.
+    double distance(const Sprite& o) const
+    {
+        if (symbol != o.symbol || pointSize != o.pointSize || weight != o.weight || color != o.color)
+            return -1;
+        return std::abs(m11 - o.m11) + std::abs(m12 - o.m12) + std::abs(m21 - o.m21) + std::abs(m22 - o.m22)
+            + std::abs(dx - o.dx) + std::abs(dy - o.dy);
+    }
+
+    QString symbol;
+    double pointSize;
+    int weight;
+    QRgb color;
+    double m11, m12, m21, m22, dx, dy;
+};
+
+size_t qHash(const Sprite& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.symbol, k.pointSize, k.weight, k.color, k.m11, k.m12, k.m21, k.m22, k.dx, k.dy);
+}
 } // namespace
 
 QRectF bounds(const QString& symbol, double pointSize, Weight weight)
@@ -389,18 +422,16 @@ void draw(QPainter& painter, const QString& symbol, double pointSize, Weight wei
     }
     // Filling an outline at a high pixel density costs a rasterisation and thread hand-offs in
     // Qt's fills on every frame: each symbol is kept as a picture per colour and device
-    // position within a pixel, and copied.
-    static QHash<LayerCache::Key, LayerCache> sprites;
-    const QTransform t = painter.deviceTransform();
-    const LayerCache::Key key = LayerCache::key(symbol, pointSize, int(weight), color.rgba(), t.m11(), t.m12(),
-                                                t.m21(), t.m22(), t.dx() - std::floor(t.dx()),
-                                                t.dy() - std::floor(t.dy()));
-    auto sprite = sprites.find(key);
-    if (sprite == sprites.end()) {
-        if (sprites.size() >= 512)
-            sprites.clear();
-        sprite = sprites.insert(key, LayerCache(LayerCache::Copy::plain));
-    }
+    // position within a pixel, and copied. While a motion rescales pictures, the symbol's picture
+    // nearest in scale and position is stretched instead of drawing a new one.
+    static RecentCache<Sprite, LayerCache> sprites(512);
+    const Sprite wanted(symbol, pointSize, weight, color, painter.deviceTransform());
+    LayerCache* sprite = sprites.find(wanted);
+    if (!sprite && Rescaling::shared().active())
+        sprite = sprites.nearest([&wanted](const Sprite& other) { return wanted.distance(other); });
+    if (!sprite)
+        sprite = &sprites.insert(wanted, LayerCache(LayerCache::Copy::plain));
+    const LayerCache::Key key = LayerCache::key(symbol, pointSize, int(weight), color.rgba());
     const QRectF around = found.boundingRect().adjusted(-1, -1, 1, 1);
     sprite->paint(painter, around, key, [&found, &color](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);

@@ -1,9 +1,15 @@
 #include "drawer/controls/layercache.h"
 
+#include "drawer/controls/rescaling.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+
+namespace {
+int drawCount = 0;
+}
 
 DevicePixels::DevicePixels(const QPainter& painter, const QRectF& rect)
 {
@@ -59,19 +65,16 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         return;
     }
     const QRect& pixels = device.pixels;
-    if (m_image.isNull() || key != m_key || rect != m_rect || !DevicePixels::same(device.local, m_transform)
-        || m_image.size() != pixels.size()) {
-        m_image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-        m_image.fill(Qt::transparent);
-        QPainter layer(&m_image);
-        layer.setRenderHints(painter.renderHints());
-        layer.setTransform(device.local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
-        draw(layer);
-        layer.end();
+    const bool fresh = !m_image.isNull() && key == m_key && rect == m_rect;
+    const bool exact = DevicePixels::same(device.local, m_transform) && m_image.size() == pixels.size();
+    if (fresh && !exact && Rescaling::shared().active()) {
+        copyTransformed(painter);
+        return;
+    }
+    if (!fresh || !exact) {
+        redraw(painter, device, draw);
         m_key = key;
         m_rect = rect;
-        m_transform = device.local;
-        ++m_draws;
     }
     QRegion copied(pixels);
     for (const QRectF& hole : holes) {
@@ -91,6 +94,37 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
     device.copy(painter, m_image, copied, m_copy == Copy::plain);
     if (replace)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void LayerCache::redraw(QPainter& painter, const DevicePixels& device, const Draw& draw)
+{
+    const Rescaling::Sharp kept;
+    m_image = QImage(device.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    QPainter layer(&m_image);
+    layer.setRenderHints(painter.renderHints());
+    layer.setTransform(device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top()));
+    draw(layer);
+    layer.end();
+    m_transform = device.local;
+    m_pixels = device.pixels;
+    ++m_draws;
+    ++drawCount;
+}
+
+// The whole picture (holes too) where its pixels fall on the item now.
+void LayerCache::copyTransformed(QPainter& painter) const
+{
+    const QRectF covered = m_transform.inverted().mapRect(QRectF(m_pixels));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(covered, m_image);
+    painter.restore();
+}
+
+int LayerCache::totalDraws()
+{
+    return drawCount;
 }
 
 void LayerCache::clear()

@@ -34,6 +34,9 @@ struct DevicePixels {
 // device scale stay the same. Under a rotation or a shear the layer is drawn directly instead.
 // The copy takes the painter's opacity as a whole, as a group: overlapping shapes of the layer do
 // not show through each other.
+// While some motion rescales pictures (Rescaling), a layer of the same key whose device scale or
+// sub-pixel offset differs is not drawn again: its picture is drawn smoothly transformed to where
+// it now lies. Once the motion settles, the next paint draws it sharp.
 class LayerCache {
 public:
     using Key = size_t;
@@ -68,13 +71,19 @@ public:
 
     // How many times the layer has been drawn (for tests and benchmarks).
     int draws() const { return m_draws; }
+    // How many layers every cache of the process has drawn.
+    static int totalDraws();
 
 private:
+    void redraw(QPainter& painter, const DevicePixels& device, const Draw& draw);
+    void copyTransformed(QPainter& painter) const;
+
     Copy m_copy;
     bool m_overClear = false;
     QImage m_image;
     Key m_key = 0;
     QRectF m_rect;
     QTransform m_transform; // device transform the image was drawn at, less whole-pixel offsets
+    QRect m_pixels; // where the image lies under m_transform
     int m_draws = 0;
 };

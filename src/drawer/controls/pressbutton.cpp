@@ -5,6 +5,7 @@
 PressStyle::PressStyle(QGraphicsObject* item)
     : m_scale(item, 1, Motion::spring(0.22, 0.6), [item](double s) { item->setScale(s); })
 {
+    m_scale.setRescaling(true);
 }
 
 void PressStyle::setPressed(bool pressed)

@@ -6,7 +6,7 @@
 #include <functional>
 
 // The press style of every key and icon button: the label shrinks to 0.86 about its centre
-// while pressed and springs back.
+// while pressed and springs back. The spring rescales: cached pictures of the label are scaled.
 class PressStyle {
 public:
     static constexpr double pressedScale = 0.86;

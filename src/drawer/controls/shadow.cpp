@@ -1,5 +1,8 @@
 #include "drawer/controls/shadow.h"
 
+#include "drawer/controls/recentcache.h"
+#include "drawer/controls/rescaling.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +12,6 @@
 
 namespace Shadow {
 namespace {
-constexpr int cacheLimit = 64;
 int blurCount = 0;
 
 // One pass of a running-sum box blur along rows (step 1) or columns (step = bytes per line).
@@ -60,12 +62,22 @@ struct Key {
     double width, height, corner, radius, scale;
     QRgb color;
     bool operator==(const Key&) const = default;
+    bool sameShadow(const Key& other) const
+    {
+        return width == other.width && height == other.height && corner == other.corner && radius == other.radius
+            && color == other.color;
+    }
 };
 
 size_t qHash(const Key& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.width, k.height, k.corner, k.radius, k.scale, k.color);
 }
+
+struct Picture {
+    QImage image;
+    double scale; // device pixels per point it was blurred at
+};
 } // namespace
 
 // Three box passes each way approximate a Gaussian of the given deviation.
@@ -83,28 +95,30 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
 {
     if (color.alpha() == 0 || shape.isEmpty())
         return;
-    static QHash<Key, QImage> cache;
+    static RecentCache<Key, Picture> cache(kept);
     const double deviation = sigma(radius);
     const double pad = std::ceil(3 * deviation) + 1;
-    // Blurred at the exact device scale (pixel density included), so it is never rescaled.
+    // Blurred at the exact device scale (pixel density included), so it is never rescaled at rest.
     const QTransform& t = painter.deviceTransform();
     const double scale = std::clamp(std::hypot(t.m11(), t.m12()), 0.25, 8.0);
     // Blurred in the opaque colour and drawn at the colour's opacity: a shadow that fades (the
     // cover's pause spring) reuses one picture.
     const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgb()};
-    auto found = cache.constFind(key);
-    if (found == cache.constEnd()) {
-        if (cache.size() >= cacheLimit)
-            cache.clear();
-        found = cache.insert(key, make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale));
-    }
+    const Picture* found = cache.find(key);
+    if (!found && Rescaling::shared().active())
+        found = cache.nearest([&key](const Key& other) { return other.sameShadow(key) ? std::abs(other.scale - key.scale) : -1; });
+    if (!found)
+        found = &cache.insert(key, {make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale), scale});
+    const bool stretched = found->scale != scale;
     const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
     // The raster engine keeps opacity in 256ths and rounds the product down: (alpha + 1) / 256
     // comes out as exactly the colour's 8-bit alpha, the shadow it was before it was cached.
-    const double opacity = painter.opacity();
-    painter.setOpacity(opacity * (color.alpha() + 1) / 256);
-    painter.drawImage(target, *found);
-    painter.setOpacity(opacity);
+    painter.save();
+    if (stretched)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(painter.opacity() * (color.alpha() + 1) / 256);
+    painter.drawImage(target, found->image);
+    painter.restore();
 }
 
 int blurs()

@@ -10,8 +10,12 @@ class QPainter;
 
 // Soft drop shadows and glows of rounded shapes. Each blurred picture is made once per shape,
 // size, opaque colour and resolution and kept, never per frame; the colour's alpha is applied
-// when it is drawn.
+// when it is drawn. While a motion rescales pictures (Rescaling), a picture of the same shadow
+// made at another resolution is drawn smoothly stretched instead of blurring a new one.
 namespace Shadow {
+// How many pictures are kept; when full, the least recently drawn one makes room.
+constexpr int kept = 64;
+
 // The one rule from a blur radius in points to the Gaussian's deviation.
 constexpr double sigma(double radius) { return radius / 2; }
 // Blurs an 8-bit alpha image in place (three box passes each way) with a deviation in pixels.

@@ -30,6 +30,7 @@ SymbolSwap::SymbolSwap(QObject* owner, const QString& symbol, std::function<void
     : m_symbol(symbol)
     , m_progress(owner, 1, Motion::easeInOut(duration), [repaint = std::move(repaint)](double) { repaint(); })
 {
+    m_progress.setRescaling(true); // both symbols pass through the dip
 }
 
 void SymbolSwap::set(const QString& symbol, bool animated)

@@ -1,5 +1,6 @@
 #include "library/panel/librarycontroller.h"
 
+#include "drawer/controls/rescaling.h"
 #include "drawer/geometry/edge.h"
 #include "drawer/geometry/screenspace.h"
 #include "library/model/librarymodel.h"
@@ -40,6 +41,7 @@ LibraryController::LibraryController(PlayerModel& player)
     m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                            | QPainter::SmoothPixmapTransform);
     m_scene->addItem(m_content);
+    connect(&Rescaling::shared(), &Rescaling::settled, m_scene, [scene = m_scene] { scene->update(); });
 }
 
 LibraryController::~LibraryController()

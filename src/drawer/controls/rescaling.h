@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+
+// Whether some motion is scaling or moving drawn pictures by fractions of a pixel right now (a
+// press spring, the cover's pause spring, a skin's entrance, a resize drag): the way animations
+// move pictures that are already drawn, as a compositor does, instead of drawing them again.
+//
+// - Caches: LayerCache, Shadow::draw, SoftShadow::picture and ::inner and Glyphs::draw keep
+//   their pictures at the device transform they were drawn at. While active(), a picture of the
+//   same content at another scale or sub-pixel offset is drawn stretched to where it now lies
+//   (a little soft, never misplaced) instead of being drawn again.
+// - Motions: an AnimatedValue that scales or moves an item calls setRescaling(true) and holds a
+//   Token while it runs; anything else (a drag) keeps a std::optional<Rescaling::Token> from its
+//   start to its end.
+// - Scenes: once the last motion ends, settled() is emitted, and whoever owns a scene repaints
+//   it once, so that every picture is drawn sharp where it rests:
+//
+//       connect(&Rescaling::shared(), &Rescaling::settled, scene, [scene] { scene->update(); });
+//
+// - A cache drawing a picture it will keep holds a Sharp meanwhile: a stretched copy drawn into a
+//   kept picture would stay soft at rest.
+class Rescaling final : public QObject {
+    Q_OBJECT
+public:
+    // Counts one motion as running while it lives; hold it in a std::optional to begin and end.
+    class Token {
+    public:
+        Token();
+        ~Token();
+        Token(const Token&) = delete;
+        Token& operator=(const Token&) = delete;
+    };
+
+    // Pictures drawn while it lives are kept: nothing is stretched into them.
+    class Sharp {
+    public:
+        Sharp();
+        ~Sharp();
+        Sharp(const Sharp&) = delete;
+        Sharp& operator=(const Sharp&) = delete;
+    };
+
+    static Rescaling& shared();
+
+    // Some motion runs, and no kept picture is being drawn: a cache may stretch a picture.
+    bool active() const { return m_motions > 0 && m_keeping == 0; }
+
+signals:
+    // The last motion ended. Emitted from the event loop, not inside the motion's own step, and
+    // only if no other motion has started meanwhile.
+    void settled();
+
+private:
+    Rescaling() = default;
+    void begin();
+    void end();
+    void settleIfIdle();
+
+    int m_motions = 0;
+    int m_keeping = 0; // Sharp scopes open
+    bool m_settlePending = false;
+};

@@ -1,0 +1,307 @@
+#include "test_motion.h"
+
+#include "cardstage.h"
+#include "drawer/card/playercard.h"
+#include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/layercache.h"
+#include "drawer/controls/rescaling.h"
+#include "drawer/controls/shadow.h"
+#include "platform/framedriver.h"
+#include "player/playermodel.h"
+#include "skins/softshadow.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+namespace {
+constexpr int settleMs = 5000;
+
+// What the process has drawn so far: still layers, blurred shadows, soft-shadow pictures.
+struct Drawn {
+    int layers = LayerCache::totalDraws();
+    int blurs = Shadow::blurs();
+    int soft = SoftShadow::made();
+
+    Drawn since(const Drawn& before) const
+    {
+        Drawn d = *this;
+        d.layers -= before.layers;
+        d.blurs -= before.blurs;
+        d.soft -= before.soft;
+        return d;
+    }
+};
+
+// The glass card as the drawer shows it: at card scale 1.4, painted at a pixel density.
+struct CardScene {
+    static constexpr double cardScale = 1.4;
+
+    explicit CardScene(const QString& state, double density)
+        : density(density)
+    {
+        CardStage::stage(model, state);
+        model.staticRender = false; // animations run as in the app
+        card = new PlayerCard(model, false);
+        card->setScale(cardScale);
+        scene.addItem(card);
+    }
+
+    QImage render()
+    {
+        const QRectF source(0, 0, PlayerCard::width * cardScale, PlayerCard::height * cardScale);
+        QImage image((source.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(density);
+        image.fill(QColor(40, 44, 52));
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        scene.render(&p, source, source);
+        return image;
+    }
+
+    double density;
+    PlayerModel model;
+    QGraphicsScene scene;
+    PlayerCard* card;
+};
+
+// Whatever earlier tests left moving has stopped, and its settling has been told.
+bool settle()
+{
+    const bool still = QTest::qWaitFor([] { return FrameDriver::shared().idle() && !Rescaling::shared().active(); },
+                                       settleMs);
+    QCoreApplication::processEvents();
+    return still;
+}
+
+QImage paintLayer(LayerCache& cache, double scale, int& drawn)
+{
+    QImage image(100, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.translate(10.25, 10);
+    p.scale(scale, scale);
+    cache.paint(p, QRectF(0, 0, 40, 30), LayerCache::key(1), [&](QPainter& layer) {
+        ++drawn;
+        layer.fillRect(QRectF(0, 0, 40, 30), Qt::red);
+    });
+    return image;
+}
+
+QImage paintShadow(double scale, double alpha)
+{
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(scale, scale);
+    Shadow::draw(p, QRectF(40, 40, 61, 47), 9, QColor::fromRgbF(0, 0, 0, alpha), 12, QPointF(0, 6));
+    return image;
+}
+} // namespace
+
+void MotionTest::rescalingLastsWhileAMotionRuns()
+{
+    QObject owner;
+    double shown = 0;
+    AnimatedValue plain(&owner, 0, Motion::easeOut(0.1), [&](double v) { shown = v; });
+    AnimatedValue scaling(&owner, 0, Motion::spring(0.2, 0.8), [&](double v) { shown = v; });
+    scaling.setRescaling(true);
+    QVERIFY(settle());
+    QSignalSpy settled(&Rescaling::shared(), &Rescaling::settled);
+
+    plain.set(1);
+    QVERIFY(!Rescaling::shared().active());
+    QVERIFY(QTest::qWaitFor([&] { return !plain.animating(); }, settleMs));
+    QCOMPARE(settled.count(), 0);
+
+    scaling.set(1);
+    QVERIFY(Rescaling::shared().active());
+    scaling.set(0.5); // a new target on the way: still one motion
+    QVERIFY(QTest::qWaitFor([&] { return !scaling.animating(); }, settleMs));
+    QVERIFY(!Rescaling::shared().active());
+    QVERIFY(QTest::qWaitFor([&] { return settled.count() == 1; }, settleMs));
+    QCOMPARE(shown, 0.5);
+
+    // A jump is no motion; a token held elsewhere keeps the state until it goes.
+    std::optional<Rescaling::Token> drag;
+    drag.emplace();
+    scaling.set(1, false);
+    QVERIFY(Rescaling::shared().active());
+    drag.reset();
+    QVERIFY(!Rescaling::shared().active());
+    QVERIFY(QTest::qWaitFor([&] { return settled.count() == 2; }, settleMs));
+}
+
+void MotionTest::layerStretchesWhileRescalingAndSharpensAtRest()
+{
+    LayerCache cache;
+    int drawn = 0;
+    paintLayer(cache, 1, drawn);
+    QCOMPARE(drawn, 1);
+    std::optional<Rescaling::Token> motion;
+    motion.emplace();
+    // Scaled by 1.5: the picture from before, stretched over where the layer now lies.
+    const QImage stretched = paintLayer(cache, 1.5, drawn);
+    QCOMPARE(drawn, 1);
+    QVERIFY(qRed(stretched.pixel(66, 52)) > 240);
+    QCOMPARE(qAlpha(stretched.pixel(72, 57)), 0);
+    QCOMPARE(qAlpha(stretched.pixel(9, 9)), 0);
+    // A new key is a new picture, motion or not.
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    cache.paint(p, QRectF(0, 0, 5, 5), LayerCache::key(2), [&](QPainter&) { ++drawn; });
+    QCOMPARE(drawn, 2);
+    paintLayer(cache, 1, drawn);
+    QCOMPARE(drawn, 3);
+    paintLayer(cache, 1.5, drawn);
+    QCOMPARE(drawn, 3);
+    motion.reset();
+    // At rest, drawn sharp at its scale once, then copied.
+    const QImage sharp = paintLayer(cache, 1.5, drawn);
+    paintLayer(cache, 1.5, drawn);
+    QCOMPARE(drawn, 4);
+    QCOMPARE(qAlpha(sharp.pixel(69, 54)), 255);
+}
+
+void MotionTest::shadowStretchesWhileRescaling()
+{
+    const int blurs = Shadow::blurs();
+    const QImage exact = paintShadow(1.3, 0.5);
+    QCOMPARE(Shadow::blurs() - blurs, 1);
+    std::optional<Rescaling::Token> motion;
+    motion.emplace();
+    const QImage stretched = paintShadow(1.37, 0.5);
+    QCOMPARE(Shadow::blurs() - blurs, 1);
+    motion.reset();
+    const QImage sharp = paintShadow(1.37, 0.5);
+    QCOMPARE(Shadow::blurs() - blurs, 2);
+    // A little soft, never misplaced: the stretched picture is the sharp one within a few levels.
+    int worst = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            worst = std::max(worst, std::abs(qAlpha(sharp.pixel(x, y)) - qAlpha(stretched.pixel(x, y))));
+    QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    QVERIFY(exact != sharp);
+}
+
+void MotionTest::fullShadowCacheDropsTheLeastRecent()
+{
+    const auto draw = [](int shape) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        Shadow::draw(p, QRectF(0, 0, 8 + shape * 0.25, 8), 2, Qt::black, 2, QPointF());
+    };
+    for (int shape = 0; shape < Shadow::kept; ++shape)
+        draw(shape);
+    draw(0); // used again: now the most recent
+    int blurs = Shadow::blurs();
+    draw(Shadow::kept); // one more than fits
+    QCOMPARE(Shadow::blurs() - blurs, 1);
+    blurs = Shadow::blurs();
+    draw(0);
+    QCOMPARE(Shadow::blurs() - blurs, 0);
+    draw(2);
+    QCOMPARE(Shadow::blurs() - blurs, 0);
+    draw(1); // the least recent made room
+    QCOMPARE(Shadow::blurs() - blurs, 1);
+}
+
+void MotionTest::coverStartsWithoutFading()
+{
+    CardScene stage(QStringLiteral("playing"), 1);
+    QVERIFY(FrameDriver::shared().idle()); // the card appears as it is, its keys too
+    const QImage before = stage.render();
+    const Drawn rest;
+    // The next poll reports the same track: nothing to fade, nothing to draw.
+    stage.model.setTrack(stage.model.track());
+    QVERIFY(FrameDriver::shared().idle());
+    QCOMPARE(stage.render(), before);
+    QCOMPARE(Drawn().since(rest).layers, 0);
+}
+
+void MotionTest::animationsDrawEachPictureOnce_data()
+{
+    QTest::addColumn<QString>("animation");
+    QTest::addColumn<double>("density");
+    QTest::addColumn<int>("layers");
+    // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
+    // Pause: the cover's face on the first frame (with the placeholder symbol under its art at
+    // that scale), the cover at rest, the play key with its new symbol.
+    // Track change: the cover and the backdrop as they were under the new tint, with the new
+    // cover, and at rest; the play key's glow in the new tint.
+    for (double density : {1.0, 2.0}) {
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4;
+        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 7;
+    }
+}
+
+void MotionTest::animationsDrawEachPictureOnce()
+{
+    QFETCH(QString, animation);
+    QFETCH(double, density);
+    QFETCH(int, layers);
+    const bool pause = animation == QLatin1String("pause");
+    const QImage art = CardStage::sampleCover(QColor(40, 160, 90), QColor(20, 40, 120));
+    // As a poll starts it: the track reported paused, or a new track whose cover arrives.
+    const auto start = [&](PlayerModel& model) {
+        Track track = model.track();
+        if (pause) {
+            track.playing = false;
+            model.setTrack(track);
+        } else {
+            track.artURL = QStringLiteral("https://covers.example/next");
+            model.setTrack(track);
+            model.showArt(art, track.artURL);
+        }
+    };
+    // Every frame painted, as the drawer's window would; one mid-way is kept for looking at.
+    const auto playThrough = [&](CardScene& stage) {
+        int frames = 0;
+        QElapsedTimer clock;
+        clock.start();
+        bool saved = false;
+        while (!FrameDriver::shared().idle()) {
+            QTest::qWait(4);
+            const QImage frame = stage.render();
+            ++frames;
+            if (!saved && clock.elapsed() > 250) { // soft at most, never misplaced
+                CardStage::saveIfAsked(frame, QStringLiteral("motion-%1-%2-moving").arg(animation).arg(density));
+                saved = true;
+            }
+        }
+        return frames;
+    };
+    QVERIFY(settle());
+    {
+        CardScene first(QStringLiteral("playing"), density);
+        first.render();
+        start(first.model);
+        playThrough(first);
+        QVERIFY(settle());
+        first.render();
+    }
+
+    CardScene stage(QStringLiteral("playing"), density);
+    stage.render();
+    const Drawn rest;
+    start(stage.model);
+    QVERIFY(!FrameDriver::shared().idle());
+    const int frames = playThrough(stage);
+    QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+    QVERIFY(settle());
+    const QImage settled = stage.render();
+    CardStage::saveIfAsked(settled, QStringLiteral("motion-%1-%2-settled").arg(animation).arg(density));
+    const Drawn drawn = Drawn().since(rest);
+    QVERIFY2(drawn.layers <= layers, qPrintable(QStringLiteral("%1 layers in %2 frames").arg(drawn.layers).arg(frames)));
+    QCOMPARE(drawn.blurs, 0);
+    QCOMPARE(drawn.soft, 0);
+
+    // At rest it is the card that was in that state from the start, to the pixel.
+    CardScene still(QStringLiteral("playing"), density);
+    still.model.staticRender = true;
+    start(still.model);
+    QCOMPARE(settled, still.render());
+}

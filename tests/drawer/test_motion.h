@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class MotionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rescalingLastsWhileAMotionRuns();
+    void layerStretchesWhileRescalingAndSharpensAtRest();
+    void shadowStretchesWhileRescaling();
+    void fullShadowCacheDropsTheLeastRecent();
+    void coverStartsWithoutFading();
+    void animationsDrawEachPictureOnce_data();
+    void animationsDrawEachPictureOnce();
+};

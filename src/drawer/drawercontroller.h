@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class CompositorWatch;
 class DrawerModel;
+class DrawerOutline;
 class DrawerRoot;
 class GlobalClickMonitor;
 class GripView;
@@ -54,7 +56,13 @@ public:
     double velocity() const { return m_velocity; }
     double target() const { return m_target; }
     bool animating() const;
+    // The drawer's window: the content's box at full pull, moved as the drawer slides.
     QWidget& panel() const { return *m_panel; }
+    // The part of the screen the drawer shows and takes clicks in: windowFrame(reveal), Qt coordinates.
+    QRect frame() const;
+    // The window's shown part, in its own coordinates.
+    const QRegion& visibleRegion() const { return m_visibleRegion; }
+    const DrawerOutline& outline() const { return *m_outline; }
     QGraphicsScene& scene() const { return *m_scene; }
     DrawerRoot& root() const { return *m_root; }
     GripView& grip() const { return *m_grip; }
@@ -69,7 +77,10 @@ private:
     enum class DragMode { undecided, slide, move, resize };
 
     void apply();
-    void updateInputRegion(const QRect& hostRect, const QRect& gripRect);
+    void updateInputRegion(const QRect& gripRect);
+    void updateVisibleRegion();
+    // The one place a resize drag starts and ends.
+    void setResizing(bool resizing);
     void animate(double target);
     void stopSpring();
     void relayout(const QSizeF& base);
@@ -95,6 +106,9 @@ private:
     DrawerRoot* m_root;
     GripView* m_grip;
     QRegion m_inputRegion;
+    QRegion m_visibleRegion;
+    QRect m_frameInWindow;
+    QPoint m_contentOffset; // where the content's top left lies in the window
     DrawerGeometry m_geo;
     double m_reveal = 0;
     double m_velocity = 0;
@@ -104,6 +118,10 @@ private:
     const Spring m_spring;
     std::unique_ptr<GlobalClickMonitor> m_clicks;
     bool m_tracking = false;
+    CompositorWatch* m_compositor;
+    std::unique_ptr<DrawerOutline> m_outline;
+    QTimer* m_outlineTimer;
+    bool m_resizing = false;
 
     DragMode m_mode = DragMode::undecided;
     bool m_fromBody = false;

@@ -62,7 +62,7 @@ public:
     QRect frame() const;
     // The window's shown part, in its own coordinates.
     const QRegion& visibleRegion() const { return m_visibleRegion; }
-    const DrawerOutline& outline() const { return *m_outline; }
+    DrawerOutline& outline() const { return *m_outline; }
     QGraphicsScene& scene() const { return *m_scene; }
     DrawerRoot& root() const { return *m_root; }
     GripView& grip() const { return *m_grip; }

@@ -202,6 +202,21 @@ private slots:
         if (!composited)
             QVERIFY2(near(onScreen(beside), QColor::fromRgb(desktopColour), 40), qPrintable(onScreen(beside).name()));
 
+        // A compositor starting and stopping later is followed: the window shows its whole frame
+        // while one runs, and is cut to what it draws again once it stops.
+        if (!composited && !QStandardPaths::findExecutable("picom").isEmpty()) {
+            const QRect frameInWindow = frame.translated(-windowOrigin);
+            const QRegion cut = drawer.visibleRegion();
+            QVERIFY(cut != QRegion(frameInWindow));
+            QProcess picom;
+            picom.start("picom", {"--backend", "xrender"});
+            QVERIFY(picom.waitForStarted());
+            QVERIFY(QTest::qWaitFor([&] { return drawer.visibleRegion() == QRegion(frameInWindow); }, 10000));
+            picom.terminate();
+            QVERIFY(picom.waitForFinished(5000));
+            QVERIFY(QTest::qWaitFor([&] { return drawer.visibleRegion() == cut; }, 10000));
+        }
+
         if (programs.contains("openbox")) {
             switchWorkspace(1);
             QVERIFY(QTest::qWaitFor([] { return windowProperty(root(), "_NET_CURRENT_DESKTOP") == QList<uint32_t>{1}; }, 5000));

@@ -3,6 +3,7 @@
 #include "drawer/drawercontroller.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
+#include "drawer/controls/shadow.h"
 #include "drawer/drawermodel.h"
 #include "drawer/draweroutline.h"
 #include "drawer/geometry/screenspace.h"
@@ -672,4 +673,38 @@ void ControllerTest::outlineDrawsTheCardOnlyWhenItsLookChanges()
     const QRegion hovered = outline.region(1);
     QCOMPARE(outline.cardDraws(), 2);
     QVERIFY(hovered != closed); // the tab widened, from its geometry
+}
+
+void ControllerTest::tabSpringsScaleTheirPictures_data()
+{
+    QTest::addColumn<bool>("hover");
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("hover") << true << false;
+    QTest::newRow("press") << false << false;
+    QTest::newRow("hover while playing, with the glow") << true << true;
+}
+
+// The tab's hover and press springs scale and fade pictures drawn once: no blur per frame.
+void ControllerTest::tabSpringsScaleTheirPictures()
+{
+    Fixture f;
+    Track track = playing(QStringLiteral("Still"));
+    track.playing = fetched<bool>("playing");
+    f.player.setPageReady(true);
+    f.player.setTrack(track);
+    QTest::qWait(500); // the glyph's and the glow's fades end
+    const TabHandle& tab = f.drawer.root().tab();
+    PaintLog log(f.port());
+    const int blurs = Shadow::blurs();
+    const int pictures = tab.movingDraws();
+    if (fetched<bool>("hover"))
+        f.drawer.drawer().setHover(true);
+    else
+        f.drawer.drawer().setPressed(true);
+    QTest::qWait(800); // the spring settles and the tab rests, drawn sharp
+    const QRegion tabArea = tabRegion(f);
+    QVERIFY(log.painted.intersects(tabArea));
+    // A picture of the glow and one of the body, then the still layer at rest with its shadows.
+    QVERIFY2(tab.movingDraws() - pictures <= 2, qPrintable(QString::number(tab.movingDraws() - pictures)));
+    QVERIFY2(Shadow::blurs() - blurs <= 4, qPrintable(QString::number(Shadow::blurs() - blurs)));
 }

@@ -35,4 +35,6 @@ private slots:
     void springTicksMoveTheWindowWithoutRepainting();
     void resizeDragResizesTheWindowOnlyAtItsEnds();
     void outlineDrawsTheCardOnlyWhenItsLookChanges();
+    void tabSpringsScaleTheirPictures_data();
+    void tabSpringsScaleTheirPictures();
 };

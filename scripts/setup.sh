@@ -8,13 +8,13 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-multimedia-dev qt6-svg-dev qt6-tools-dev libqt6opengl6-dev
-  libgl-dev libxi-dev libx11-dev libxcb-shape0-dev
+  libgl-dev libxi-dev libx11-dev libxcb-shape0-dev libxcb-xfixes0-dev
   xvfb xauth
   fonts-inter-variable fonts-jetbrains-mono fonts-yanone-kaffeesatz fonts-dejavu-core fonts-dejavu-extra
   fonts-comfortaa
 )
 test_packages=(
-  libbenchmark-dev xdotool x11-utils imagemagick trayer xcompmgr
+  libbenchmark-dev xdotool x11-utils imagemagick trayer xcompmgr openbox picom
   pulseaudio pulseaudio-utils sox python3 openssl
 )
 

@@ -1,7 +1,7 @@
 #include "drawer/drawercontroller.h"
 
 #include "drawer/drawermodel.h"
-#include "drawer/controls/rescaling.h"
+#include "drawer/draweroutline.h"
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/gripview.h"
@@ -9,9 +9,11 @@
 #include "drawer/views/drawerroot.h"
 #include "drawer/views/resizehandle.h"
 #include "library/panel/librarycontroller.h"
+#include "platform/compositorwatch.h"
 #include "platform/globalclickmonitor.h"
-#include "platform/inputregion.h"
 #include "platform/mediaclock.h"
+#include "platform/panelwindow.h"
+#include "platform/windowshape.h"
 #include "player/playermodel.h"
 
 #include <QGraphicsScene>
@@ -29,6 +31,8 @@ constexpr double maxTickStep = 1.0 / 30; // a tick after a stall moves no furthe
 constexpr std::chrono::milliseconds tickInterval(8); // 1/120 s
 constexpr double gripGrowX = 7;
 constexpr double gripGrowY = 6;
+// While the card cross-fades to another skin, how often its outline is looked at again.
+constexpr std::chrono::milliseconds outlineRecheck(100);
 // Used when the system reports no screen at all.
 const QRectF fallbackScreen(0, 0, 1440, 900);
 
@@ -54,6 +58,24 @@ double tabYFor(const DrawerGeometry& geo, double fraction)
     return geo.clampedTabY(geo.screen.top() + fraction * geo.screen.height());
 }
 
+// The window's box: the drawer's whole content at full pull, whatever the reveal, docked at the
+// frame's inner side. A spring tick only moves it; the shape shows windowFrame(reveal) of it.
+QRectF windowBox(const DrawerGeometry& geo, const QRectF& frame, const QSizeF& card)
+{
+    DrawerGeometry sized = geo;
+    sized.cardSize = card;
+    const double width = sized.fullW() + DrawerGeometry::overshoot;
+    const double x = geo.edge == Edge::right ? frame.left() : frame.right() - width;
+    return {x, sized.cardCenterY() - sized.fullH() / 2, width, sized.fullH()};
+}
+
+// The content at its own size, docked at the same side of the frame.
+QRectF contentBox(const DrawerGeometry& geo, const QRectF& frame)
+{
+    const double x = geo.edge == Edge::right ? frame.left() : frame.right() - geo.fullW();
+    return {x, geo.cardCenterY() - geo.fullH() / 2, geo.fullW(), geo.fullH()};
+}
+
 QWidget* makePanel()
 {
     auto* panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -61,6 +83,7 @@ QWidget* makePanel()
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
     panel->setObjectName(QStringLiteral("drawerPanel"));
+    PanelWindow::keepOnEveryWorkspace(*panel, PanelWindow::Role::edgeDock);
     return panel;
 }
 
@@ -93,6 +116,8 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     , m_animTimer(new QTimer(this))
     , m_lastTick(mediaClock())
     , m_clicks(std::move(clicks))
+    , m_compositor(new CompositorWatch(this))
+    , m_outlineTimer(new QTimer(this))
 {
     const Edge edge = DrawerSettings::edge();
     const double scale = DrawerSettings::scale();
@@ -113,6 +138,11 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     m_panel.reset(makePanel());
     m_host = makeHost(m_scene, m_panel.get());
     m_grip = new GripView(this, m_panel.get());
+    m_outline = std::make_unique<DrawerOutline>(player, *m_drawer, *m_scene, *m_root);
+    m_outlineTimer->setSingleShot(true);
+    m_outlineTimer->setInterval(outlineRecheck);
+    connect(m_outlineTimer, &QTimer::timeout, this, &DrawerController::updateVisibleRegion);
+    connect(m_compositor, &CompositorWatch::activeChanged, this, &DrawerController::updateVisibleRegion);
 
     QPointer<DrawerController> self(this);
     m_drawer->onBodyDrag = [self](QPointF p) {
@@ -132,6 +162,7 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     m_animTimer->setInterval(tickInterval);
     connect(m_animTimer, &QTimer::timeout, this, &DrawerController::tick);
 
+    m_panel->winId(); // the window exists before its shape and input region are set
     apply();
     m_panel->show();
 
@@ -156,43 +187,68 @@ bool DrawerController::animating() const
     return m_animTimer->isActive();
 }
 
+QRect DrawerController::frame() const
+{
+    return snapped(ScreenSpace::toQt(m_geo.windowFrame(m_reveal)));
+}
+
 void DrawerController::apply()
 {
     const QRectF frame = m_geo.windowFrame(m_reveal);
-    const QRect panelRect = snapped(ScreenSpace::toQt(frame));
-    if (m_panel->geometry() != panelRect)
-        m_panel->setGeometry(panelRect);
+    // A resize drag keeps the window at the largest card's box, so no move of it resizes the window.
+    const QSizeF boxCard = m_resizeMotion ? scaled(shownSkin(m_player.skin()).baseSize(), DrawerGeometry::maxScale)
+                                      : m_geo.cardSize;
+    const QRect box = snapped(ScreenSpace::toQt(windowBox(m_geo, frame, boxCard)));
+    if (m_panel->geometry() != box)
+        m_panel->setGeometry(box);
+    const QRect view(QPoint(0, 0), box.size());
+    if (m_host->geometry() != view)
+        m_host->setGeometry(view);
+    const QRect content = snapped(ScreenSpace::toQt(contentBox(m_geo, frame)));
+    m_contentOffset = content.topLeft() - box.topLeft();
+    const QRectF sceneRect(-QPointF(m_contentOffset), QSizeF(box.size()));
+    if (m_host->sceneRect() != sceneRect)
+        m_host->setSceneRect(sceneRect);
 
-    const QPointF origin = m_geo.contentOrigin(frame);
-    const double height = panelRect.height();
-    const QRect hostRect = snapped(ScreenSpace::flip(QRectF(origin, QSizeF(m_geo.fullW(), m_geo.fullH())), height));
-    if (m_host->geometry() != hostRect) {
-        m_host->setGeometry(hostRect);
-        m_host->setSceneRect(0, 0, hostRect.width(), hostRect.height());
-    }
-
-    const QRectF tab = m_geo.tabRectInContent().translated(origin).adjusted(-gripGrowX, -gripGrowY, gripGrowX, gripGrowY);
-    const QRect gripRect = snapped(ScreenSpace::flip(tab, height));
+    const QRectF tab = m_geo.tabRectInContent().adjusted(-gripGrowX, -gripGrowY, gripGrowX, gripGrowY);
+    const QRect gripRect = snapped(ScreenSpace::flip(tab, m_geo.fullH())).translated(m_contentOffset);
     m_grip->setGeometry(gripRect);
     m_grip->raise();
-    updateInputRegion(hostRect, gripRect);
+    m_frameInWindow = this->frame().translated(-box.topLeft());
+    updateInputRegion(gripRect);
+    updateVisibleRegion();
 
     if (m_library->isShown())
         m_library->place(m_geo.openCardRect(), m_geo.edge, m_geo.screen);
 }
 
 // Clicks beside the card and the tab, on the panel's clear parts, belong to what lies beneath.
-void DrawerController::updateInputRegion(const QRect& hostRect, const QRect& gripRect)
+void DrawerController::updateInputRegion(const QRect& gripRect)
 {
-    QRegion region(gripRect);
     QRectF card = m_root->cardRect();
     if (m_root->handle().isVisible())
         card = card.united(m_root->handle().sceneBoundingRect());
-    region += card.translated(hostRect.topLeft()).toAlignedRect();
+    const QRegion region = (QRegion(gripRect) + card.toAlignedRect().translated(m_contentOffset)) & m_frameInWindow;
     if (region == m_inputRegion)
         return;
     m_inputRegion = region;
-    InputRegion::set(*m_panel, region);
+    WindowShape::setInput(*m_panel, region);
+}
+
+// The desktop sees windowFrame(reveal) of the window; without a compositor only what is drawn
+// there, as clear pixels would show black.
+void DrawerController::updateVisibleRegion()
+{
+    QRegion region(m_frameInWindow);
+    if (!m_compositor->active()) {
+        region &= m_outline->region(m_panel->devicePixelRatioF()).translated(m_contentOffset);
+        if (m_outline->changing())
+            m_outlineTimer->start();
+    }
+    if (region == m_visibleRegion)
+        return;
+    m_visibleRegion = region;
+    WindowShape::setVisible(*m_panel, region);
 }
 
 void DrawerController::animate(double target)
@@ -339,7 +395,7 @@ void DrawerController::outsideClick(const QPoint& globalPos)
     if (!isOpen() || !autoHide())
         return;
     const QPointF p = ScreenSpace::fromQt(QPointF(globalPos));
-    if (ScreenSpace::fromQt(QRectF(m_panel->geometry())).contains(p))
+    if (m_geo.windowFrame(m_reveal).contains(p))
         return;
     if (m_library->isShown() && m_library->frame().contains(p))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/rescaling.h"
 #include "drawer/geometry/drawergeometry.h"
 #include "drawer/geometry/spring.h"
 
@@ -9,8 +10,11 @@
 #include <QRegion>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class CompositorWatch;
 class DrawerModel;
+class DrawerOutline;
 class DrawerRoot;
 class GlobalClickMonitor;
 class GripView;
@@ -54,7 +58,13 @@ public:
     double velocity() const { return m_velocity; }
     double target() const { return m_target; }
     bool animating() const;
+    // The drawer's window: the content's box at full pull, moved as the drawer slides.
     QWidget& panel() const { return *m_panel; }
+    // The part of the screen the drawer shows and takes clicks in: windowFrame(reveal), Qt coordinates.
+    QRect frame() const;
+    // The window's shown part, in its own coordinates.
+    const QRegion& visibleRegion() const { return m_visibleRegion; }
+    DrawerOutline& outline() const { return *m_outline; }
     QGraphicsScene& scene() const { return *m_scene; }
     DrawerRoot& root() const { return *m_root; }
     GripView& grip() const { return *m_grip; }
@@ -69,7 +79,10 @@ private:
     enum class DragMode { undecided, slide, move, resize };
 
     void apply();
-    void updateInputRegion(const QRect& hostRect, const QRect& gripRect);
+    void updateInputRegion(const QRect& gripRect);
+    void updateVisibleRegion();
+    // The one place a resize drag starts and ends.
+    void setResizing(bool resizing);
     void animate(double target);
     void stopSpring();
     void relayout(const QSizeF& base);
@@ -95,6 +108,9 @@ private:
     DrawerRoot* m_root;
     GripView* m_grip;
     QRegion m_inputRegion;
+    QRegion m_visibleRegion;
+    QRect m_frameInWindow;
+    QPoint m_contentOffset; // where the content's top left lies in the window
     DrawerGeometry m_geo;
     double m_reveal = 0;
     double m_velocity = 0;
@@ -104,6 +120,10 @@ private:
     const Spring m_spring;
     std::unique_ptr<GlobalClickMonitor> m_clicks;
     bool m_tracking = false;
+    CompositorWatch* m_compositor;
+    std::unique_ptr<DrawerOutline> m_outline;
+    QTimer* m_outlineTimer;
+    std::optional<Rescaling::Token> m_resizeMotion; // held while a resize drag runs
 
     DragMode m_mode = DragMode::undecided;
     bool m_fromBody = false;

@@ -109,6 +109,7 @@ void DrawerController::dragEnded()
         break;
     case DragMode::resize:
         DrawerSettings::setScale(m_drawer->scale());
+        setResizing(false);
         break;
     case DragMode::undecided:
         if (!m_fromBody)
@@ -131,11 +132,24 @@ void DrawerController::beginTracking(const QPointF& p, bool resize)
     dragBegan(p);
     m_drawer->setPressed(false); // only the tab shows a pressed state
     m_fromBody = true;
-    if (resize)
+    if (resize) {
         m_mode = DragMode::resize;
+        setResizing(true);
+    }
     dragMoved(ScreenSpace::fromQt(QPointF(QCursor::pos())));
     m_tracking = true;
     qApp->installEventFilter(this);
+}
+
+// The window keeps the largest card's box while the drag runs, and fits the card again at its end.
+// While it runs the card is scaled from pictures already drawn; they are drawn sharp once it ends.
+void DrawerController::setResizing(bool resizing)
+{
+    if (resizing)
+        m_resizeMotion.emplace();
+    else
+        m_resizeMotion.reset();
+    apply();
 }
 
 void DrawerController::hoverChanged(bool hover)

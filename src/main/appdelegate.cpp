@@ -2,7 +2,6 @@
 
 #include "drawer/drawercontroller.h"
 #include "drawer/drawermodel.h"
-#include "drawer/controls/glyphs.h"
 #include "library/panel/librarycontroller.h"
 #include "main/statusmenu.h"
 #include "platform/loginitem.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -22,20 +20,6 @@
 namespace {
 
 constexpr int introDelayMs = 800;
-
-QIcon statusIcon()
-{
-    // A template-like glyph: drawn in the panel's text colour.
-    QImage image(QSize(44, 44), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    Glyphs::draw(p, QStringLiteral("music.note"), 16, Glyphs::Weight::regular,
-                 QApplication::palette().windowText().color(), QPointF(11, 11));
-    p.end();
-    return QIcon(QPixmap::fromImage(image));
-}
 
 } // namespace
 
@@ -177,7 +161,7 @@ void AppDelegate::makeStatusItem()
     connect(m_menu.get(), &QMenu::triggered, this,
             [this](QAction* action) { perform(action->objectName(), action->data()); });
 
-    m_status = new QSystemTrayIcon(statusIcon(), this);
+    m_status = new QSystemTrayIcon(QIcon(QPixmap::fromImage(StatusMenu::statusImage())), this);
     m_status->setToolTip(QStringLiteral("Wrenfold"));
     m_status->setContextMenu(m_menu.get());
     // Where the desktop has a tray, a plain click also opens the menu.

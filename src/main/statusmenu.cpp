@@ -1,10 +1,12 @@
 #include "main/statusmenu.h"
 
+#include "drawer/controls/glyphs.h"
 #include "shared/lang.h"
 
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <cmath>
@@ -138,6 +140,25 @@ void rebuild(QMenu& menu, const StatusMenuState& s)
     mark(item(menu, L("Запускать при входе", "Launch at Login"), toggleLogin), s.launchAtLogin);
     menu.addSeparator();
     item(menu, L("Выйти", "Quit Wrenfold"), terminate, {}, "q");
+}
+
+QImage statusImage(qreal dpr)
+{
+    constexpr qreal side = 22;
+    constexpr qreal edge = 2.4; // the dark edge shows half of this outside the glyph
+    QImage image(QSize(int(side * dpr), int(side * dpr)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath note = Glyphs::path(QStringLiteral("music.note"), 16).translated(side / 2, side / 2);
+    p.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.75), edge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(note);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0.96, 0.96, 0.96));
+    p.drawPath(note);
+    return image;
 }
 
 QImage finishSwatch(const Finish& finish, qreal dpr)

@@ -46,6 +46,10 @@ inline constexpr auto terminate = "terminate:";
 // item names its action in objectName(); choosing it triggers the menu.
 void rebuild(QMenu& menu, const StatusMenuState& state);
 
+// The status item's 22 × 22 point note: a light glyph with a dark edge, so it reads on light and
+// dark panels alike, as the menu bar's template image would.
+QImage statusImage(qreal devicePixelRatio = 2);
+
 // A 14 × 14 point oval filled from hi to lo, at the given device pixel ratio.
 QImage finishSwatch(const Finish& finish, qreal devicePixelRatio = 2);
 

@@ -3,7 +3,9 @@
 #include "drawer/drawercontroller.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
+#include "drawer/controls/shadow.h"
 #include "drawer/drawermodel.h"
+#include "drawer/draweroutline.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/gripview.h"
 #include "drawer/views/cardplace.h"
@@ -107,8 +109,8 @@ void ControllerTest::startsClosedWithDefaults()
     QVERIFY(!f.drawer.isOpen());
     QCOMPARE(f.drawer.reveal(), 0.0);
     QVERIFY(f.drawer.autoHide());
-    QCOMPARE(f.drawer.panel().geometry(), ScreenSpace::toQt(g.windowFrame(0)).toRect());
-    QCOMPARE(f.drawer.panel().width(), 35);
+    QCOMPARE(f.drawer.frame(), ScreenSpace::toQt(g.windowFrame(0)).toRect());
+    QCOMPARE(f.drawer.frame().width(), 35);
     QCOMPARE(f.drawer.drawer().tabOffset(), g.tabOffset());
 }
 
@@ -147,7 +149,7 @@ void ControllerTest::setScaleAndEdgeStore()
     QCOMPARE(f.drawer.drawer().edge(), Edge::left);
     // The reveal is kept: an open drawer jumps to the other side, open.
     QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
-    QCOMPARE(f.drawer.panel().x(), qRound(visibleFrame().left()));
+    QCOMPARE(f.drawer.frame().x(), qRound(visibleFrame().left()));
 }
 
 void ControllerTest::opensOnTheSpringAndReports()
@@ -164,7 +166,7 @@ void ControllerTest::opensOnTheSpringAndReports()
     QCOMPARE(f.drawer.reveal(), f.drawer.geometry().travel());
     QCOMPARE(f.drawer.velocity(), 0.0);
     QCOMPARE(reported, QList<bool>{true});
-    QCOMPARE(f.drawer.panel().geometry(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
+    QCOMPARE(f.drawer.frame(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
 }
 
 void ControllerTest::toggleWhileOpeningHeadsBack()
@@ -177,7 +179,7 @@ void ControllerTest::toggleWhileOpeningHeadsBack()
     QVERIFY(f.drawer.animating()); // the same animation heads back
     QVERIFY(f.settle());
     QCOMPARE(f.drawer.reveal(), 0.0);
-    QCOMPARE(f.drawer.panel().width(), 35);
+    QCOMPARE(f.drawer.frame().width(), 35);
 }
 
 void ControllerTest::tickAfterStallIsCapped()
@@ -570,4 +572,139 @@ void ControllerTest::marqueeFrameRepaintsOnlyTheMarquee()
     QVERIFY(!frames.isEmpty());
     QVERIFY2(strip.contains(frames.boundingRect()),
              qPrintable(QStringLiteral("%1 outside %2").arg(QDebug::toString(frames.boundingRect()), QDebug::toString(strip))));
+}
+// Counts the resizes a widget goes through.
+class ResizeLog : public QObject {
+public:
+    explicit ResizeLog(QWidget* widget) { widget->installEventFilter(this); }
+    int resizes = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        resizes += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+void ControllerTest::springTicksMoveTheWindowWithoutRepainting_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::newRow("right") << int(Edge::right);
+    QTest::newRow("left") << int(Edge::left);
+}
+
+// A tick moves the window and its shown part; the content was drawn once and is not drawn again.
+void ControllerTest::springTicksMoveTheWindowWithoutRepainting()
+{
+    Fixture f;
+    f.drawer.setEdge(Edge(fetched<int>("edge")));
+    Track track = playing(QStringLiteral("Still"));
+    track.playing = false;
+    QVERIFY(f.openWith(Skin::glass, track));
+    f.drawer.close();
+    QVERIFY(f.settle());
+    QTest::qWait(600); // the tab's glyph and the card's fades end
+    const QSize size = f.drawer.panel().size();
+    const QRect card = viewRect(f, f.drawer.root().card());
+    PaintLog log(f.port());
+    ResizeLog resizes(&f.drawer.panel());
+    QList<QRect> frames;
+    f.drawer.open();
+    // Opening itself may repaint once (the card starts running); the ticks after it may not.
+    QVERIFY(QTest::qWaitFor([&] { return f.drawer.reveal() > 30; }, settleMs));
+    QTest::qWait(20);
+    log.painted = QRegion();
+    QVERIFY(QTest::qWaitFor([&] {
+        frames.append(f.drawer.frame());
+        return !f.drawer.animating();
+    }, settleMs));
+    QVERIFY(frames.size() > 5);
+    QCOMPARE(resizes.resizes, 0);
+    QCOMPARE(f.drawer.panel().size(), size);
+    QCOMPARE(f.drawer.frame(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
+    // What the ticks repaint (the grip appearing at the end) is small beside the card.
+    const QRegion cardPainted = log.painted & card;
+    qint64 area = 0;
+    for (const QRect& r : cardPainted)
+        area += qint64(r.width()) * r.height();
+    QVERIFY2(area < qint64(card.width()) * card.height() / 10, qPrintable(QString::number(area)));
+}
+
+// The window takes the largest card's box for the drag and fits the card again at its end.
+void ControllerTest::resizeDragResizesTheWindowOnlyAtItsEnds()
+{
+    Fixture f;
+    QVERIFY(f.openFully());
+    QWidget* port = f.port();
+    ResizeLog resizes(&f.drawer.panel());
+    const QPoint grip = f.gripCentre();
+    press(port, grip);
+    for (int step = 1; step <= 12; ++step)
+        move(port, grip + QPoint(-8 * step, 8 * step));
+    release(port, grip + QPoint(-96, 96));
+    QVERIFY(f.drawer.scale() > 1);
+    QVERIFY2(resizes.resizes <= 2, qPrintable(QString::number(resizes.resizes)));
+    QCOMPARE(f.drawer.frame(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
+    QVERIFY(f.drawer.panel().geometry().contains(f.drawer.frame()));
+}
+
+// Where no compositor runs the window is cut to the outline: the card's picture is drawn for it
+// when its look changes, not on a tick or a hover.
+void ControllerTest::outlineDrawsTheCardOnlyWhenItsLookChanges()
+{
+    Fixture f;
+    DrawerOutline& outline = f.drawer.outline();
+    const DrawerRoot& root = f.drawer.root();
+    const QRegion closed = outline.region(1);
+    const QPoint tabCentre = root.tab().sceneBoundingRect().center().toPoint();
+    QVERIFY(closed.contains(tabCentre));
+    QVERIFY(!closed.contains(tabCentre + QPoint(0, int(DrawerGeometry::tabH / 2) + 4))); // its shadow is left out
+    const QRectF card = root.cardRect();
+    QVERIFY(closed.contains(card.center().toPoint()));
+    // The gap between the tab and the card shows the desktop.
+    QVERIFY(!closed.contains(QPoint(int(card.left()) - 5, int(card.center().y()))));
+    QCOMPARE(outline.cardDraws(), 1);
+
+    f.drawer.open(); // the resize grip appears: a new look
+    QVERIFY(f.settle());
+    outline.region(1);
+    QCOMPARE(outline.cardDraws(), 2);
+    f.drawer.drawer().setHover(true);
+    QTest::qWait(400);
+    const QRegion hovered = outline.region(1);
+    QCOMPARE(outline.cardDraws(), 2);
+    QVERIFY(hovered != closed); // the tab widened, from its geometry
+}
+
+void ControllerTest::tabSpringsScaleTheirPictures_data()
+{
+    QTest::addColumn<bool>("hover");
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("hover") << true << false;
+    QTest::newRow("press") << false << false;
+    QTest::newRow("hover while playing, with the glow") << true << true;
+}
+
+// The tab's hover and press springs scale and fade pictures drawn once: no blur per frame.
+void ControllerTest::tabSpringsScaleTheirPictures()
+{
+    Fixture f;
+    Track track = playing(QStringLiteral("Still"));
+    track.playing = fetched<bool>("playing");
+    f.player.setPageReady(true);
+    f.player.setTrack(track);
+    QTest::qWait(500); // the glyph's and the glow's fades end
+    const TabHandle& tab = f.drawer.root().tab();
+    PaintLog log(f.port());
+    const int blurs = Shadow::blurs();
+    const int pictures = tab.movingDraws();
+    if (fetched<bool>("hover"))
+        f.drawer.drawer().setHover(true);
+    else
+        f.drawer.drawer().setPressed(true);
+    QTest::qWait(800); // the spring settles and the tab rests, drawn sharp
+    const QRegion tabArea = tabRegion(f);
+    QVERIFY(log.painted.intersects(tabArea));
+    // A picture of the glow and one of the body, then the still layer at rest with its shadows.
+    QVERIFY2(tab.movingDraws() - pictures <= 2, qPrintable(QString::number(tab.movingDraws() - pictures)));
+    QVERIFY2(Shadow::blurs() - blurs <= 4, qPrintable(QString::number(Shadow::blurs() - blurs)));
 }

@@ -31,4 +31,10 @@ private slots:
     void panelLooksTheSameOverClear_data();
     void panelLooksTheSameOverClear();
     void marqueeFrameRepaintsOnlyTheMarquee();
+    void springTicksMoveTheWindowWithoutRepainting_data();
+    void springTicksMoveTheWindowWithoutRepainting();
+    void resizeDragResizesTheWindowOnlyAtItsEnds();
+    void outlineDrawsTheCardOnlyWhenItsLookChanges();
+    void tabSpringsScaleTheirPictures_data();
+    void tabSpringsScaleTheirPictures();
 };

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <tuple>
 
@@ -235,6 +236,34 @@ private slots:
         StatusMenu::rebuild(menu, StatusMenuState {});
         QVERIFY(!named(menu, StatusMenu::togglePlay));
         QCOMPARE(menu.findChildren<QMenu*>().size(), 4 + 3); // four submenus, three finish menus
+    }
+
+    // The note stands out from light and dark panels alike: a good share of its pixels differ
+    // strongly in lightness from the panel behind it.
+    void statusNoteReadsOnLightAndDarkPanels_data()
+    {
+        QTest::addColumn<QColor>("panel");
+        QTest::newRow("light") << QColor(0xf2, 0xf2, 0xf2);
+        QTest::newRow("dark") << QColor(0x2b, 0x2b, 0x2b);
+        QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80);
+    }
+
+    void statusNoteReadsOnLightAndDarkPanels()
+    {
+        QFETCH(QColor, panel);
+        const QImage note = StatusMenu::statusImage(2);
+        QCOMPARE(note.size(), QSize(44, 44));
+        QImage onPanel(note.size(), QImage::Format_ARGB32_Premultiplied);
+        onPanel.setDevicePixelRatio(note.devicePixelRatio());
+        onPanel.fill(panel);
+        QPainter(&onPanel).drawImage(0, 0, note);
+        int standingOut = 0;
+        for (int y = 0; y < onPanel.height(); ++y)
+            for (int x = 0; x < onPanel.width(); ++x)
+                standingOut += std::abs(qGray(onPanel.pixel(x, y)) - qGray(panel.rgb())) > 90;
+        QVERIFY2(standingOut > 60, qPrintable(QString::number(standingOut)));
+        if (const QString dir = qEnvironmentVariable("WRENFOLD_TEST_PNG"); !dir.isEmpty())
+            onPanel.scaled(note.size() * 4).save(dir + QStringLiteral("/status-note-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
     }
 
     void swatch()

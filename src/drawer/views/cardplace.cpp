@@ -11,3 +11,8 @@ Skin shownSkin(Skin chosen)
 {
     return DeviceCard::shownSkin(chosen);
 }
+
+bool cardChanging(const CardItem& card)
+{
+    return !static_cast<const DeviceCard&>(card).leaving().isEmpty();
+}

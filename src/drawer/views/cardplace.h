@@ -9,3 +9,5 @@ class PlayerModel;
 CardItem* makeCard(PlayerModel& player);
 // The skin whose card makeCard() shows for the chosen one; the drawer lays out around it.
 Skin shownSkin(Skin chosen);
+// The card is still cross-fading between two skins: what it draws is not yet the new skin's.
+bool cardChanging(const CardItem& card);

@@ -56,9 +56,13 @@ QRectF DrawerRoot::cardRect() const
 
 void DrawerRoot::layout()
 {
-    prepareGeometryChange();
     const bool right = m_drawer.edge() == Edge::right;
     const QSizeF size = contentSize();
+    // Only a new size is a geometry change: one repaints the whole content, and opening is not one.
+    if (size != m_size) {
+        prepareGeometryChange();
+        m_size = size;
+    }
     const QRectF card = cardRect();
 
     m_card->setScale(m_drawer.scale());
@@ -76,7 +80,7 @@ void DrawerRoot::layout()
 
 QRectF DrawerRoot::boundingRect() const
 {
-    return {QPointF(0, 0), contentSize()};
+    return {QPointF(0, 0), m_size};
 }
 
 void DrawerRoot::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)

@@ -44,4 +44,5 @@ private:
     ResizeHandle* m_handle;
     TabHandle* m_tab;
     DragStart m_bodyDrag;
+    QSizeF m_size;
 };

@@ -10,6 +10,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintDevice>
 
 namespace {
 const QRectF capsule(0, 0, DrawerGeometry::tabW, DrawerGeometry::tabH);
@@ -120,12 +121,13 @@ QRectF TabHandle::boundingRect() const
     return capsule.adjusted(-24, -24, 24, 24); // room for the shadow and the glow
 }
 
-// At rest the tab is one cached picture per look; while a value moves it draws live.
+// At rest the tab is one cached picture per look, copied 1:1; while a value moves its pictures
+// are scaled and faded.
 void TabHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     for (const AnimatedValue* v : {&m_hover, &m_press, &m_glow, &m_chevron, &m_dots})
         if (v->animating()) {
-            paintTab(*painter);
+            paintMoving(*painter);
             return;
         }
     const LayerCache::Key key = LayerCache::key(tint().rgba(), m_glow.value(), m_chevron.value(), m_dots.value(),
@@ -133,11 +135,59 @@ void TabHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     m_still.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintTab(p); });
 }
 
+const QImage& TabHandle::Picture::at(size_t wanted, double ratio, const QRectF& rect,
+                                     const std::function<void(QPainter&)>& draw)
+{
+    const QSize size = (rect.size() * ratio).toSize();
+    if (image.isNull() || wanted != key || image.size() != size) {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-rect.topLeft());
+        draw(painter);
+        key = wanted;
+        ++draws;
+    }
+    return image;
+}
+
+void TabHandle::paintMoving(QPainter& painter)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF rect = boundingRect();
+    const QColor tint = this->tint();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The glow's picture at full strength, faded as the glow value moves.
+    if (const double glow = m_glow.value(); glow > 0) {
+        painter.setOpacity(painter.opacity() * std::min(glow, 1.0));
+        painter.drawImage(rect, m_glowPicture.at(LayerCache::key(tint.rgba()), ratio, rect, [&](QPainter& p) {
+            Shadow::draw(p, capsule, radius, withAlpha(tint, 0.55), 10, QPointF(0, 0));
+        }));
+    }
+    painter.restore();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, m_bodyPicture.at(LayerCache::key(tint.rgba(), m_drawer.hover()), ratio, rect,
+                                             [this](QPainter& p) { paintBody(p); }));
+    painter.restore();
+    paintGlyphs(painter);
+}
+
 void TabHandle::paintTab(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
+    Shadow::draw(painter, capsule, radius, withAlpha(tint(), 0.55 * m_glow.value()), 10, QPointF(0, 0));
+    paintBody(painter);
+    paintGlyphs(painter);
+}
+
+// The shadow, the capsule and its rim: everything but the glow and the glyph.
+void TabHandle::paintBody(QPainter& painter) const
+{
     const QColor tint = this->tint();
-    Shadow::draw(painter, capsule, radius, withAlpha(tint, 0.55 * m_glow.value()), 10, QPointF(0, 0));
     Shadow::draw(painter, capsule, radius, QColor::fromRgbF(0, 0, 0, 0.38), 7, QPointF(0, 2));
 
     painter.setPen(Qt::NoPen);
@@ -156,7 +206,13 @@ void TabHandle::paintTab(QPainter& painter) const
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     painter.setPen(Qt::NoPen);
+}
 
+// The chevron and the dots: plain shapes, cheap to draw live as they scale and fade.
+void TabHandle::paintGlyphs(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     const QPointF centre = capsule.center();
     if (const double c = m_chevron.value(); c > 0) {
         painter.save();
@@ -169,8 +225,10 @@ void TabHandle::paintTab(QPainter& painter) const
         painter.restore();
     }
     if (const double d = m_dots.value(); d > 0) {
+        painter.save();
         painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.6 * std::min(d, 1.0)));
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(centre.x(), centre.y() + i * 7), 1.5, 1.5);
+        painter.restore();
     }
 }

@@ -4,6 +4,8 @@
 #include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
+#include <QImage>
+#include <functional>
 
 class DrawerModel;
 class EqualizerBars;
@@ -26,13 +28,28 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // How many times the pictures a moving tab scales and fades have been drawn (for tests).
+    int movingDraws() const { return m_glowPicture.draws + m_bodyPicture.draws; }
+
 private:
+    // A picture of the untransformed tab at the device's pixel density, drawn once per key and
+    // then scaled with the tab and faded.
+    struct Picture {
+        QImage image;
+        size_t key = 0;
+        int draws = 0;
+        const QImage& at(size_t key, double ratio, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+    };
+
     void refresh();
     // The animated values follow the models; each repaints only when it moves.
     void follow();
     void updateTransform();
     bool animated() const;
     void paintTab(QPainter& painter) const;
+    void paintMoving(QPainter& painter);
+    void paintBody(QPainter& painter) const;
+    void paintGlyphs(QPainter& painter) const;
 
     PlayerModel& m_player;
     DrawerModel& m_drawer;
@@ -44,4 +61,6 @@ private:
     AnimatedValue m_equalizer;
     AnimatedValue m_dots;
     LayerCache m_still{LayerCache::Copy::plain};
+    Picture m_glowPicture;
+    Picture m_bodyPicture;
 };

@@ -5,10 +5,16 @@
 #include "drawer/geometry/screenspace.h"
 #include "library/model/librarymodel.h"
 #include "library/panel/libraryview.h"
+#include "platform/compositorwatch.h"
+#include "platform/panelwindow.h"
+#include "platform/windowshape.h"
 #include "player/playermodel.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -26,6 +32,7 @@ LibraryController::LibraryController(PlayerModel& player)
     , m_scene(new QGraphicsScene(0, 0, width, height, this))
     , m_view(new QGraphicsView(m_scene, m_panel))
     , m_content(new LibraryView(m_lib, player))
+    , m_compositor(new CompositorWatch(this))
 {
     // Borderless, see-through and never stealing activation from the app in front;
     // it may take keyboard focus for the search field.
@@ -42,6 +49,10 @@ LibraryController::LibraryController(PlayerModel& player)
                            | QPainter::SmoothPixmapTransform);
     m_scene->addItem(m_content);
     connect(&Rescaling::shared(), &Rescaling::settled, m_scene, [scene = m_scene] { scene->update(); });
+    PanelWindow::keepOnEveryWorkspace(*m_panel);
+    connect(m_compositor, &CompositorWatch::activeChanged, this, &LibraryController::updateShape);
+    // The presence spring scales the view: the cut follows without drawing anything.
+    connect(m_content, &QGraphicsObject::scaleChanged, this, &LibraryController::updateShape);
 }
 
 LibraryController::~LibraryController()
@@ -85,7 +96,11 @@ void LibraryController::show(const QRectF& next, Edge edge, const QRectF& screen
 
 void LibraryController::place(const QRectF& next, Edge edge, const QRectF& screen)
 {
-    m_frame = frameBeside(next, edge, screen);
+    const QRectF frame = frameBeside(next, edge, screen);
+    // The drawer lays itself out on every spring tick; the panel beside it stays put.
+    if (frame == m_frame && m_panel->isVisible())
+        return;
+    m_frame = frame;
     m_panel->setGeometry(ScreenSpace::toQt(m_frame).toRect());
     m_panel->update();
 }
@@ -104,6 +119,7 @@ void LibraryController::set(bool shown)
         m_panel->show();
         m_panel->raise();
     }
+    updateShape();
     // The view's scale and opacity follow this change on their spring.
     m_lib.setShown(shown);
     delete m_timer;
@@ -125,4 +141,47 @@ void LibraryController::set(bool shown)
                 m_panel->hide();
         });
     }
+}
+
+// Where no compositor runs the panel is cut to what its view draws at rest, scaled as the view is.
+void LibraryController::updateShape()
+{
+    if (m_compositor->active()) {
+        if (m_shaped)
+            WindowShape::clearVisible(*m_panel);
+        m_shaped = false;
+        return;
+    }
+    if (!m_panel->isVisible())
+        return;
+    const QTransform rest = QTransform::fromTranslate(m_content->pos().x(), m_content->pos().y());
+    WindowShape::setVisible(*m_panel, (rest.inverted() * m_content->sceneTransform()).map(restOutline()));
+    m_shaped = true;
+}
+
+// The view's picture at rest, drawn once: its card's outline does not change.
+const QRegion& LibraryController::restOutline()
+{
+    const double ratio = m_panel->devicePixelRatioF();
+    if (!m_restOutline.isEmpty() && ratio == m_outlineRatio)
+        return m_restOutline;
+    QImage picture((QSizeF(width, height) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        const QSignalBlocker quiet(m_content);
+        const double scale = m_content->scale();
+        const double opacity = m_content->opacity();
+        m_content->setScale(1);
+        m_content->setOpacity(1);
+        QPainter painter(&picture);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        m_scene->render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
+        painter.end();
+        m_content->setScale(scale);
+        m_content->setOpacity(opacity);
+    }
+    m_restOutline = WindowShape::opaqueRegion(picture);
+    m_outlineRatio = ratio;
+    return m_restOutline;
 }

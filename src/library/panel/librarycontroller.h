@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 
+class CompositorWatch;
 class LibraryModel;
 class LibraryView;
 class PlayerModel;
@@ -41,6 +43,8 @@ public:
 
 private:
     void set(bool shown);
+    void updateShape();
+    const QRegion& restOutline();
 
     LibraryModel& m_lib;
     QWidget* m_panel;
@@ -49,4 +53,8 @@ private:
     LibraryView* m_content;
     QTimer* m_timer = nullptr;
     QRectF m_frame;
+    CompositorWatch* m_compositor;
+    bool m_shaped = false;
+    QRegion m_restOutline;
+    double m_outlineRatio = 0;
 };

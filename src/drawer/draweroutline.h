@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QRegion>
+#include <cstddef>
+
+class DrawerModel;
+class DrawerRoot;
+class PlayerModel;
+class QGraphicsScene;
+
+// What the drawer's content draws, as a region of the content, for cutting the window to it
+// where no compositor runs. The card comes from its picture's alpha, drawn again only when its
+// look changes (skin, finish, size, edge, grip shown); the tab from its capsule under the tab's
+// current transform, so its hover and press springs cost no drawing.
+class DrawerOutline {
+public:
+    DrawerOutline(PlayerModel& player, DrawerModel& drawer, QGraphicsScene& scene, DrawerRoot& root);
+
+    // In content coordinates (the scene's), for a window of the given pixel density.
+    QRegion region(double devicePixelRatio);
+    // The card is between two looks (a skin cross-fade): the region needs asking again.
+    bool changing() const;
+    // How many times the card's picture has been drawn for its outline (for tests).
+    int cardDraws() const { return m_cardDraws; }
+
+private:
+    QRegion cardRegion(double devicePixelRatio);
+    QRegion tabRegion() const;
+
+    PlayerModel& m_player;
+    DrawerModel& m_drawer;
+    QGraphicsScene& m_scene;
+    DrawerRoot& m_root;
+    size_t m_cardKey = 0;
+    QRegion m_card;
+    int m_cardDraws = 0;
+};

@@ -1,0 +1,107 @@
+#include "platform/windowshape.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace {
+constexpr int halfOpaque = 128;
+
+xcb_connection_t* connectionFor(const QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle())
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+void setShape(QWidget& window, xcb_shape_kind_t kind, const QRegion& region)
+{
+    xcb_connection_t* connection = connectionFor(window);
+    if (!connection)
+        return;
+    const qreal ratio = window.devicePixelRatioF();
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(size_t(region.rectCount()));
+    for (const QRect& r : region) {
+        const QRect device(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
+                           QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+        rects.push_back({int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()),
+                         uint16_t(device.height())});
+    }
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
+                         xcb_window_t(window.winId()), 0, 0, uint32_t(rects.size()), rects.data());
+    xcb_flush(connection);
+}
+} // namespace
+
+namespace WindowShape {
+
+void setInput(QWidget& window, const QRegion& region)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, region);
+}
+
+void setVisible(QWidget& window, const QRegion& region)
+{
+    setShape(window, XCB_SHAPE_SK_BOUNDING, region);
+}
+
+void clearVisible(QWidget& window)
+{
+    xcb_connection_t* connection = connectionFor(window);
+    if (!connection)
+        return;
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, xcb_window_t(window.winId()), 0, 0,
+                   XCB_PIXMAP_NONE);
+    xcb_flush(connection);
+}
+
+QRegion opaqueRegion(const QImage& picture)
+{
+    // One logical pixel is opaque where its device pixels are on average.
+    const QSize logical = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+    const QImage image = (logical == picture.size() ? picture : picture.scaled(logical, Qt::IgnoreAspectRatio,
+                                                                                  Qt::SmoothTransformation))
+                             .convertToFormat(QImage::Format_ARGB32);
+    // Rows with the same runs share one band, so a rounded card gives a few dozen rectangles.
+    std::vector<QRect> rects;
+    std::vector<QRect> band;
+    auto closeBand = [&] { rects.insert(rects.end(), band.begin(), band.end()); };
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::vector<QRect> row;
+        for (int x = 0; x < image.width();) {
+            while (x < image.width() && qAlpha(line[x]) < halfOpaque)
+                ++x;
+            const int start = x;
+            while (x < image.width() && qAlpha(line[x]) >= halfOpaque)
+                ++x;
+            if (x > start)
+                row.emplace_back(start, y, x - start, 1);
+        }
+        const bool same = !band.empty() && row.size() == band.size()
+            && std::equal(row.begin(), row.end(), band.begin(), [](const QRect& a, const QRect& b) {
+                   return a.left() == b.left() && a.right() == b.right();
+               });
+        if (same) {
+            for (QRect& r : band)
+                r.setBottom(y);
+            continue;
+        }
+        closeBand();
+        band = std::move(row);
+    }
+    closeBand();
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+} // namespace WindowShape

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -91,20 +92,21 @@ QImage SpunRings::computed(const DevicePixels& device) const
     // spread across the axis it runs closer to; a wider one covers its area.
     const double thin = sx == sy && width * sx <= 1 ? std::floor(256 * width * sx) / 256 : 0;
     const qsizetype last = m_rings.size() - 1;
-    for (int y = 0; y < out.height(); ++y) {
+    const auto row = [&](int y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const double v = (pixels.top() + y + 0.5 - device.local.dy()) / sy - m_center.y();
         for (int x = 0; x < out.width(); ++x) {
             const double u = (pixels.left() + x + 0.5 - device.local.dx()) / sx - m_center.x();
-            const double d = std::hypot(u, v);
+            const double d = std::sqrt(u * u + v * v);
             const double p = d > 0 ? halfX * std::abs(u) / d : halfX;
             const double q = d > 0 ? halfY * std::abs(v) / d : 0;
-            const double reach = p + q + width / 2;
             // A thin ring spreads along the axis it runs closer to: there a pixel lies d / across
             // times as far from it as along the radius.
             const double across = std::max({std::abs(u), std::abs(v), 1e-9});
-            const auto from = qsizetype(std::max(0.0, std::floor((d - reach - first) / pitch) - 1));
-            const auto to = std::min(last, qsizetype(std::max(0.0, std::ceil((d + reach - first) / pitch) + 1)));
+            // The rings that can touch the pixel.
+            const double reach = thin > 0 ? across / d / sx : p + q + width / 2;
+            const auto from = qsizetype(std::max(0.0, std::floor((d - reach - first) / pitch)));
+            const auto to = std::min(last, qsizetype(std::max(0.0, std::ceil((d + reach - first) / pitch))));
             Shade sum{0, 0, 0, 0};
             for (qsizetype i = from; i <= to; ++i) {
                 const double r = m_rings[i].radius - d;
@@ -117,9 +119,18 @@ QImage SpunRings::computed(const DevicePixels& device) const
                 for (int k = 0; k < 4; ++k)
                     sum[k] = s[k] * covered + sum[k] * keep;
             }
-            const auto byte = [](float f) { return std::clamp(int(std::lround(f * 255)), 0, 255); };
+            const auto byte = [](float f) { return std::clamp(int(f * 255 + 0.5f), 0, 255); };
             line[x] = qRgba(byte(sum[0]), byte(sum[1]), byte(sum[2]), byte(sum[3]));
         }
-    }
+    };
+    // Rows are independent: bands of them run on the pool's threads.
+    constexpr int band = 32;
+    QList<int> bands;
+    for (int top = 0; top < out.height(); top += band)
+        bands.append(top);
+    QtConcurrent::blockingMap(bands, [&](int top) {
+        for (int y = top; y < std::min(top + band, out.height()); ++y)
+            row(y);
+    });
     return out;
 }

@@ -123,8 +123,14 @@ QImage SpunRings::computed(const DevicePixels& device) const
             line[x] = qRgba(byte(sum[0]), byte(sum[1]), byte(sum[2]), byte(sum[3]));
         }
     };
-    // Rows are independent: bands of them run on the pool's threads.
+    // Rows are independent: bands of them run on the pool's threads, where there are enough
+    // to be worth waking them for (a body; not a key's cap).
     constexpr int band = 32;
+    if (out.height() < 4 * band) {
+        for (int y = 0; y < out.height(); ++y)
+            row(y);
+        return out;
+    }
     QList<int> bands;
     for (int top = 0; top < out.height(); top += band)
         bands.append(top);

@@ -133,7 +133,6 @@ void layDown(QPainter& painter, const QRectF& frame, double scale, const QImage&
     painter.drawImage(QRectF(frame.topLeft(), QSizeF(layer.size()) / scale), layer);
     painter.restore();
 }
-
 } // namespace
 
 void shiftBrightness(const QImage& from, QImage& into, double shift)

@@ -236,7 +236,8 @@ void KeysTest::pressFramesDrawTheKeyOnce()
     const auto frames = [&] {
         for (int i = 0; i < 40; ++i) {
             frame();
-            moving += between() ? 1 : 0;
+            if (between() && moving++ == 2)
+                save(image, QStringLiteral("press-%1").arg(kind));
             QTest::qWait(10);
         }
     };

@@ -1,10 +1,11 @@
 // Repaints of the digital player at card scale 1.4 and pixel density 1 and 2: cold (nothing
 // cached), warm (every still layer cached, the whole card copied), and what a time change or a
 // wheel notch repaints (only the moved parts' rectangles). Goal, warm: ≤ 1 ms at density 1,
-// ≤ 2 ms at 2.
+// ≤ 2 ms at 2. Also the first appearance of each skin (see firstAppearance).
 #include "benchimages.h"
 #include "drawer/controls/scrubber.h"
 #include "player/playermodel.h"
+#include "skins/devicecard.h"
 #include "skins/digitalplayer.h"
 #include "skins/digitalscreen.h"
 #include "skins/primitives.h"
@@ -118,3 +119,47 @@ BENCHMARK(cold)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmWhole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(timeChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(wheelNotch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The first render of each skin as the card shows it (card scale 1.4), nothing of it cached yet:
+// what a skin change costs the first time the skin appears in the process.
+namespace {
+void firstAppearance(benchmark::State& state)
+{
+    const Skin skin = Skin::Kind(state.range(0));
+    const double density = double(state.range(1));
+    PlayerModel m;
+    Track track;
+    track.title = QStringLiteral("Midnight City");
+    track.artist = QStringLiteral("M83");
+    track.artURL = QStringLiteral("https://covers.example/a");
+    track.playing = true;
+    track.time = 60;
+    track.duration = 240;
+    m.staticRender = true;
+    m.setPageReady(true);
+    m.setTrack(track);
+    m.showArt(benchCover(), track.artURL);
+    m.setSkin(skin, 0);
+    const QSizeF size = DeviceCard::shownSkin(skin).baseSize() * cardScale;
+    QImage target((size * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(density);
+    QGraphicsScene scene;
+    for (auto _ : state) {
+        dropSkinCaches();
+        auto* card = new DeviceCard(m, false);
+        card->setScale(cardScale);
+        scene.addItem(card);
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        scene.render(&p, QRectF(QPointF(), size), QRectF(QPointF(), size));
+        p.end();
+        delete card;
+    }
+    state.SetLabel(skin.rawValue().toStdString());
+}
+} // namespace
+
+BENCHMARK(firstAppearance)
+    ->ArgsProduct({{Skin::glass, Skin::digital, Skin::disc, Skin::cassette}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);

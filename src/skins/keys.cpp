@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <cmath>
 
 using namespace Colours;
 
@@ -62,7 +63,55 @@ QPainterPath circleIn(const QRectF& r)
 {
     return SkinShape::circle().path(r);
 }
+
+// Scaling by s about centre, then moving down by drop.
+QTransform scaledAbout(const QPointF& centre, double s, double drop = 0)
+{
+    return QTransform::fromTranslate(centre.x(), centre.y() + drop).scale(s, s).translate(-centre.x(), -centre.y());
+}
 } // namespace
+
+void PressedPicture::paint(QPainter& painter, const QRectF& rect, LayerCache::Key key, const Draw& draw,
+                           const QTransform& moved, double shift)
+{
+    // Where the key rests on the device; undoing the press leaves rounding that must not count
+    // as another scale.
+    const QTransform rest = moved.inverted() * painter.deviceTransform();
+    const auto snapped = [](double v) { return std::round(v * 1e6) / 1e6; };
+    const double sx = snapped(rest.m11());
+    const double sy = snapped(rest.m22());
+    if (rest.type() > QTransform::TxScale || sx <= 0 || sy <= 0 || rect.isEmpty()) {
+        brightnessLayer(painter, rect, shift, draw);
+        return;
+    }
+    const QPointF at(snapped(rest.dx()), snapped(rest.dy()));
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QTransform local(sx, 0, 0, sy, at.x() - whole.x(), at.y() - whole.y());
+    const QRect pixels = local.mapRect(rect).toAlignedRect();
+    if (m_rest.isNull() || key != m_key || rect != m_rect || local != m_transform || m_rest.size() != pixels.size()) {
+        m_rest = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        m_rest.fill(Qt::transparent);
+        QPainter p(&m_rest);
+        p.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
+        p.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+        draw(p);
+        p.end();
+        m_key = key;
+        m_rect = rect;
+        m_transform = local;
+        m_shifted = QImage();
+        ++m_draws;
+    }
+    if (shift != 0 && (m_shifted.isNull() || shift != m_shift)) {
+        shiftBrightness(m_rest, m_shifted, shift);
+        m_shift = shift;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The picture's pixels, back in item coordinates: at rest they would land 1:1 on the device's.
+    painter.drawImage(local.inverted().mapRect(QRectF(pixels)), shift != 0 ? m_shifted : m_rest);
+    painter.restore();
+}
 
 RoundKey::RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* parent)
     : PressButton(QSizeF(size, size), parent)
@@ -103,16 +152,20 @@ void RoundKey::trigger()
     action();
 }
 
-// At rest the key with its label is one cached picture; while the press style scales it, the
-// stretched body picture and the label draw live.
+// At rest and held down the key with its label is one cached picture each; while the press style
+// scales it, the picture at rest is scaled with it.
 void RoundKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (scale() != 1) {
-        paintKey(*painter, scale());
-        return;
+    const LayerCache::Key key = LayerCache::key(cacheKey(m_f), m_size, m_labelVersion);
+    const auto draw = [this](QPainter& p) { paintKey(p, 1); };
+    if (scale() == 1) {
+        m_still.paint(*painter, boundingRect(), key, draw);
+    } else if (press().pressed() && scale() == PressStyle::pressedScale) {
+        m_held.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintKey(p, scale()); });
+    } else {
+        // The painter holds the item's own scale.
+        m_pressing.paint(*painter, boundingRect(), key, draw, scaledAbout(transformOriginPoint(), scale()), 0);
     }
-    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_f), m_size, m_labelVersion),
-                  [this](QPainter& p) { paintKey(p, 1); });
 }
 
 void RoundKey::paintKey(QPainter& painter, double animatedScale) const
@@ -296,35 +349,49 @@ void WellKey::trigger()
     action();
 }
 
+// At rest and held down the key is one copy each; while the press springs, the well stays and the
+// cap drawn at rest is scaled, lowered and darkened.
 void WellKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    // While the press springs the key is drawn afresh; at rest it is one copy.
-    if (m_press.amount() != 0) {
-        drawKey(*painter);
+    const LayerCache::Key key = LayerCache::key(cacheKey(m_f), m_size, m_well, m_labelChanges);
+    const auto drawn = [this](QPainter& p) { drawKey(p); };
+    if (m_press.amount() == 0) {
+        m_layer.paint(*painter, boundingRect(), key, drawn);
         return;
     }
-    m_layer.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_f), m_size, m_well, m_labelChanges),
-                  [this](QPainter& p) { drawKey(p); });
+    if (!m_press.moving()) {
+        m_held.paint(*painter, boundingRect(), key, drawn);
+        return;
+    }
+    if (m_well)
+        m_cut.paint(*painter, boundingRect(), key, [this](QPainter& p) { drawCut(p); });
+    const QTransform moved = scaledAbout(cap().center(), m_press.scale(), m_press.drop());
+    painter->save();
+    painter->setTransform(moved, true);
+    m_pressing.paint(*painter, boundingRect(), key, [this](QPainter& p) { drawCap(p, 1); }, moved,
+                     m_press.brightness());
+    painter->restore();
+}
+
+void WellKey::drawCut(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    MachinedCut{SkinShape::circle()}.paint(painter, QRectF(0, 0, side(), side()));
 }
 
 void WellKey::drawKey(QPainter& painter) const
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     if (m_well)
-        MachinedCut{SkinShape::circle()}.paint(painter, QRectF(0, 0, side(), side()));
-
-    const QRectF box = cap();
+        drawCut(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    const double s = m_press.scale();
-    painter.translate(box.center() + QPointF(0, m_press.drop()));
-    painter.scale(s, s);
-    painter.translate(-box.center());
-    brightnessLayer(painter, boundingRect(), m_press.brightness(), [&](QPainter& p) { drawCap(p); });
+    painter.setTransform(scaledAbout(cap().center(), m_press.scale(), m_press.drop()), true);
+    brightnessLayer(painter, boundingRect(), m_press.brightness(), [this](QPainter& p) { drawCap(p, m_press.scale()); });
     painter.restore();
 }
 
 // The cap with its shadow and label: what the press scales, lowers and darkens.
-void WellKey::drawCap(QPainter& painter) const
+void WellKey::drawCap(QPainter& painter, double animatedScale) const
 {
     const QRectF box = cap();
     const double size = m_size;
@@ -350,7 +417,7 @@ void WellKey::drawCap(QPainter& painter) const
                             SkinShape::circle().strokeInside(p, box, 1,
                                                              vertical(box, even({white(0.85), white(0.1), black(0.35)})));
                         },
-                        m_press.scale());
+                        animatedScale);
     if (m_label) {
         if (lightInk(m_f.ink)) {
             m_label(painter, box.translated(0, -0.7), black(0.45));

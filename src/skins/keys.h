@@ -20,6 +20,29 @@ KeyLabel symbols(const QStringList& names, double size, Glyphs::Weight weight, d
 KeyLabel text(const QString& text, const FontTable::Font& font);
 }
 
+// A key drawn once at rest, at device resolution, and shown under a press's transform and
+// brightness change while the press springs: the press moves a picture, it draws nothing.
+class PressedPicture {
+public:
+    using Draw = std::function<void(QPainter&)>;
+
+    // painter: with the press's transform, moved (in item coordinates), already applied; rect:
+    // what the key covers at rest, in item coordinates; shift: the press's brightness change.
+    void paint(QPainter& painter, const QRectF& rect, LayerCache::Key key, const Draw& draw, const QTransform& moved,
+               double shift);
+    // How many times the key has been drawn (for tests).
+    int draws() const { return m_draws; }
+
+private:
+    QImage m_rest;
+    QImage m_shifted; // the darkened copy, reused from frame to frame
+    double m_shift = 0;
+    LayerCache::Key m_key = 0;
+    QRectF m_rect;
+    QTransform m_transform;
+    int m_draws = 0;
+};
+
 // The push keys of the skeuomorphic players. Each plays its sound, then runs its action, when
 // released over its own outline; a release elsewhere does nothing.
 
@@ -31,6 +54,8 @@ public:
 
     void setFinish(const Finish& f);
     void setLabel(KeyLabel label);
+    // How many times the key has been drawn for the frames of a press (for tests).
+    int pressDraws() const { return m_pressing.draws(); }
 
     QPainterPath shape() const override;
     QRectF boundingRect() const override;
@@ -47,6 +72,8 @@ private:
     KeyLabel m_label;
     int m_labelVersion = 0; // labels are functions: this tells one from the next
     LayerCache m_still{LayerCache::Copy::plain};
+    LayerCache m_held{LayerCache::Copy::plain};
+    PressedPicture m_pressing;
 };
 
 // How a lever key sinks: 11 points down while pressed or latched, on a quick spring.
@@ -102,6 +129,7 @@ public:
     double scale() const { return 1 - 0.06 * amount(); }
     double brightness() const { return -0.08 * amount(); }
     double drop() const { return 0.8 * amount(); }
+    bool moving() const { return m_amount.animating(); }
 
 private:
     AnimatedValue m_amount;
@@ -121,6 +149,8 @@ public:
     void setFinish(const Finish& f);
     void setLabel(KeyLabel label);
     const WellPress& wellPress() const { return m_press; }
+    // How many times the cap has been drawn for the frames of a press (for tests).
+    int pressDraws() const { return m_pressing.draws(); }
     // The key's square: size, or size + 9 with its well; the cap is centred in it.
     double side() const;
 
@@ -135,7 +165,8 @@ protected:
 private:
     QRectF cap() const;
     void drawKey(QPainter& painter) const;
-    void drawCap(QPainter& painter) const;
+    void drawCut(QPainter& painter) const;
+    void drawCap(QPainter& painter, double animatedScale) const;
 
     Finish m_f;
     double m_size;
@@ -143,6 +174,10 @@ private:
     KeyLabel m_label;
     int m_labelChanges = 0;
     WellPress m_press;
-    // The key at rest, copied while it sits over a part that repaints every frame.
+    // The key at rest and held down, copied while it sits over a part that repaints every frame;
+    // in between, the well and the cap at rest, the cap moved by the press.
     LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_held{LayerCache::Copy::plain};
+    LayerCache m_cut{LayerCache::Copy::plain};
+    PressedPicture m_pressing;
 };

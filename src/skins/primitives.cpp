@@ -2,6 +2,7 @@
 
 #include "drawer/controls/fonttable.h"
 #include "skins/softshadow.h"
+#include "skins/spunrings.h"
 #include "shared/noise.h"
 
 #include <QPainter>
@@ -47,15 +48,7 @@ void spun(QPainter& p, double w, double h, const QPointF& spinCenter)
                                   white(0.3), black(0.22), white(0.42)})));
     p.restore();
     const double R = std::hypot(std::max(c.x(), w - c.x()), std::max(c.y(), h - c.y()));
-    if (!(R > 2))
-        return;
-    p.setBrush(Qt::NoBrush);
-    long long i = 0;
-    for (double r = 2; r < R; r += 1.2, ++i) {
-        const double v = hash01(i + 77);
-        p.setPen(QPen(v > 0.5 ? white((v - 0.5) * 0.18) : black((0.5 - v) * 0.16), 0.7));
-        p.drawEllipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
-    }
+    SpunRings(c, R).paint(p, all);
 }
 
 void candy(QPainter& p, double w, double h)
@@ -140,21 +133,25 @@ void layDown(QPainter& painter, const QRectF& frame, double scale, const QImage&
     painter.drawImage(QRectF(frame.topLeft(), QSizeF(layer.size()) / scale), layer);
     painter.restore();
 }
+} // namespace
 
-// On premultiplied pixels a component moves by shift times the pixel's alpha and stays within it.
-void shiftComponents(QImage& image, double shift)
+void shiftBrightness(const QImage& from, QImage& into, double shift)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int a = qAlpha(line[x]);
+    if (into.size() != from.size() || into.format() != QImage::Format_ARGB32_Premultiplied)
+        into = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < from.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(into.scanLine(y));
+        for (int x = 0; x < from.width(); ++x) {
+            // On premultiplied pixels a component moves by shift times the pixel's alpha and
+            // stays within it.
+            const int a = qAlpha(source[x]);
             const int d = int(std::lround(shift * a));
             const auto moved = [a, d](int c) { return std::clamp(c + d, 0, a); };
-            line[x] = qRgba(moved(qRed(line[x])), moved(qGreen(line[x])), moved(qBlue(line[x])), a);
+            line[x] = qRgba(moved(qRed(source[x])), moved(qGreen(source[x])), moved(qBlue(source[x])), a);
         }
     }
 }
-} // namespace
 
 void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mask, double opacity,
                  const std::function<void(QPainter&)>& draw)
@@ -183,7 +180,7 @@ void brightnessLayer(QPainter& painter, const QRectF& frame, double shift, const
         return;
     const double scale = SoftShadow::deviceScale(painter);
     QImage layer = drawnLayer(frame, scale, painter.renderHints() | QPainter::Antialiasing, draw);
-    shiftComponents(layer, shift);
+    shiftBrightness(layer, layer, shift);
     layDown(painter, frame, scale, layer, 1);
 }
 

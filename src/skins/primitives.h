@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QImage;
 class QPainter;
 
 // The stateless drawings every skeuomorphic skin is made of. Each paints into the frame its
@@ -25,6 +26,10 @@ void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mas
 // Draws into a layer of its own over frame and lays it down with shift added to each colour
 // component, clamped, as a brightness change does. A shift of 0 draws straight onto painter.
 void brightnessLayer(QPainter& painter, const QRectF& frame, double shift, const std::function<void(QPainter&)>& draw);
+
+// Copies from into into (in place when they are one image) with shift added to each colour
+// component, clamped, as a brightness change does; into is allocated only when its size differs.
+void shiftBrightness(const QImage& from, QImage& into, double shift);
 
 // Forgets every cached body and shadow picture (the next paint draws afresh).
 void dropSkinCaches();

@@ -1,5 +1,6 @@
 #include "test_controls.h"
 
+#include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/equalizerbars.h"
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/iconbutton.h"
@@ -327,7 +328,8 @@ double sharpness(const QImage& image, const QRect& area)
 } // namespace
 
 // The scrolling form is drawn at the device's own resolution, like the still form: at rest it
-// matches the still line pixel for pixel, and while it moves it stays as sharp.
+// matches the still line pixel for pixel, and while it moves it stays as sharp. Its frames move
+// pictures of the line, drawn once for each quarter-pixel phase at most, under one mask of the fades.
 void ControlsTest::marqueeScrollsAsSharpAsItRests()
 {
     const FontTable::Font font = FontTable::font(18, QFont::DemiBold);
@@ -373,6 +375,15 @@ void ControlsTest::marqueeScrollsAsSharpAsItRests()
         const double moving = sharpness(marqueeAt(*scrolling[i], c.world, c.ratio), middle(c));
         QVERIFY2(moving > 0.85 * still[i], qPrintable(QStringLiteral("%1: %2 against %3").arg(QLatin1String(c.name)).arg(moving).arg(still[i])));
     }
+    for (int frame = 0; frame < 20; ++frame) {
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            marqueeAt(*scrolling[i], cases[i].world, cases[i].ratio);
+        QTest::qWait(17);
+    }
+    for (const auto& m : scrolling) {
+        QVERIFY2(m->lineDraws() <= 4, qPrintable(QString::number(m->lineDraws())));
+        QCOMPARE(m->fadeDraws(), 1);
+    }
 }
 
 void ControlsTest::equalizerStillHeights()
@@ -403,6 +414,23 @@ void ControlsTest::pressStyleShrinksAndSpringsBack()
     mouse(scene, button, QEvent::GraphicsSceneMousePress, c);
     mouse(scene, button, QEvent::GraphicsSceneMouseRelease, c + QPointF(100, 0));
     QCOMPARE(clicks, 1);
+}
+
+// Each frame of a spring steps it by the whole time since the last, so frames that come slowly
+// make fewer frames, not a longer motion: settling takes under half a second of its own time
+// (response 0.3, critically damped), a handful of 100 ms frames.
+void ControlsTest::springKeepsItsTimeOnSlowFrames()
+{
+    QObject owner;
+    int frames = 0;
+    AnimatedValue value(&owner, 0, Motion::spring(0.3, 1), [&frames](double) {
+        ++frames;
+        QThread::msleep(100);
+    });
+    value.set(1);
+    QVERIFY(QTest::qWaitFor([&] { return !value.animating(); }, 20000));
+    QCOMPARE(value.value(), 1.0);
+    QVERIFY2(frames <= 8, qPrintable(QString::number(frames)));
 }
 
 void ControlsTest::pressCancelledSpringsBackWithoutAction_data()

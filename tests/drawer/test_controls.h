@@ -20,6 +20,7 @@ private slots:
     void marqueeScrollsAsSharpAsItRests();
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
+    void springKeepsItsTimeOnSlowFrames();
     void pressCancelledSpringsBackWithoutAction_data();
     void pressCancelledSpringsBackWithoutAction();
     void glyphsExistForEveryName();

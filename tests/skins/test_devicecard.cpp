@@ -330,8 +330,9 @@ void DeviceCardTest::overClearLooksTheSame()
     scene.addItem(card);
     card->setOverClear(true);
     if (crossFading) {
-        DeviceCard::animated(Motion::spring(0.45, 0.75), [&] { model.setSkin(*Skin::fromRaw(to), 0); });
-        QVERIFY(QTest::qWaitFor([&] { return card->view()->opacity() >= 0.4; }, 2000));
+        // A slow fade, so a loaded machine still finds it halfway: it runs by the clock.
+        DeviceCard::animated(Motion::spring(3, 1), [&] { model.setSkin(*Skin::fromRaw(to), 0); });
+        QVERIFY(QTest::qWaitFor([&] { return card->view()->opacity() >= 0.4; }, 4000));
         QVERIFY(!card->leaving().isEmpty() && card->leaving().first()->opacity() > 0);
     } else {
         model.setSkin(*Skin::fromRaw(to), 0);

@@ -7,6 +7,7 @@
 #include "sound/sfx.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QtTest>
 #include <array>
@@ -178,6 +179,68 @@ void KeysTest::pressedWellKeyLosesBrightness()
         QVERIFY2(std::abs(held[i] - (rest[i] - 0.08 * 255)) < 3,
                  qPrintable(QStringLiteral("%1 at rest, %2 held").arg(rest[i]).arg(held[i])));
     }
+}
+
+void KeysTest::pressFramesDrawTheKeyOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("round key") << "round";
+    QTest::newRow("well key") << "well";
+    QTest::newRow("centre key, no well") << "bare";
+}
+
+// The frames of a press and its release move, scale and darken the key drawn at rest: one
+// drawing however many frames the springs take.
+void KeysTest::pressFramesDrawTheKeyOnce()
+{
+    QFETCH(QString, kind);
+    QStringList sounds;
+    SoundLog log(sounds);
+    QGraphicsScene scene;
+    PressButton* key = nullptr;
+    std::function<int()> draws;
+    std::function<bool()> between;
+    if (kind == QLatin1String("round")) {
+        auto* round = new RoundKey(digitalBlue(), 46, KeyLabels::symbol(QStringLiteral("play.fill"), 13));
+        draws = [round] { return round->pressDraws(); };
+        between = [round] { return round->scale() != 1 && round->scale() != PressStyle::pressedScale; };
+        key = round;
+    } else {
+        auto* well = new WellKey(clearPurple(), kind == QLatin1String("well") ? 34 : 46, kind == QLatin1String("well"),
+                                 KeyLabels::symbol(QStringLiteral("play.fill"), 15));
+        draws = [well] { return well->pressDraws(); };
+        between = [well] { return well->wellPress().moving(); };
+        key = well;
+    }
+    scene.addItem(key);
+    // The scene over where the key rests, as a view shows it.
+    const QRectF area = key->boundingRect();
+    QImage image((area.size() * 2.8).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto frame = [&] {
+        image.fill(Qt::darkGray);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        scene.render(&p, QRectF(image.rect()), area);
+    };
+    frame();
+    int moving = 0;
+    const auto frames = [&] {
+        for (int i = 0; i < 40; ++i) {
+            frame();
+            if (between() && moving++ == 2)
+                save(image, QStringLiteral("press-%1").arg(kind));
+            QTest::qWait(10);
+        }
+    };
+    holdDown(scene, *key);
+    frames();
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    release.setButton(Qt::LeftButton);
+    release.setPos(key->shape().boundingRect().center());
+    scene.sendEvent(key, &release);
+    frames();
+    QVERIFY2(moving > 4, qPrintable(QString::number(moving)));
+    QCOMPARE(draws(), 1);
 }
 
 void KeysTest::sheet()

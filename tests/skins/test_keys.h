@@ -11,5 +11,7 @@ private slots:
     void candyWellKeyCapIsOpaque();
     void inkDecidesTheLabel();
     void pressedWellKeyLosesBrightness();
+    void pressFramesDrawTheKeyOnce_data();
+    void pressFramesDrawTheKeyOnce();
     void sheet();
 };

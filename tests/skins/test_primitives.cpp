@@ -4,6 +4,7 @@
 #include "drawer/controls/rescaling.h"
 #include "skins/primitives.h"
 #include "skins/skinshape.h"
+#include "skins/spunrings.h"
 #include "skins/softshadow.h"
 #include "shared/noise.h"
 
@@ -80,6 +81,56 @@ void PrimitivesTest::spunRingsReachTheFarthestCorner()
             QVERIFY(distance(small.pixelColor(40 + sign * k + (sign < 0 ? -1 : 0), 40 + sign * k + (sign < 0 ? -1 : 0)),
                              first) <= 3);
     }
+}
+
+void PrimitivesTest::computedRingsLookStroked_data()
+{
+    QTest::addColumn<QTransform>("device");
+    QTest::newRow("density 1") << QTransform();
+    QTest::newRow("card scale 1.4 at part pixels") << QTransform(1.4, 0, 0, 1.4, 0.5, 0.25);
+    QTest::newRow("card scale 1.4, density 2") << QTransform(2.8, 0, 0, 2.8, 0.3, 0.7);
+    QTest::newRow("a key's cap at density 4") << QTransform(4, 0, 0, 4, 0, 0);
+}
+
+// The rings computed pixel by pixel are the rings stroked one by one: where a ring were misplaced,
+// missing or of another shade a pixel would differ by up to its whole alpha (23 of 255); the
+// computed ones stay within a third of that, and on the whole within a quarter step.
+void PrimitivesTest::computedRingsLookStroked()
+{
+    QFETCH(QTransform, device);
+    const QRectF frame(0, 0, 120, 90);
+    const SpunRings rings(QPointF(70, 34), std::hypot(70, 90 - 34));
+    const auto picture = [&](bool computed) {
+        const QSize size = device.mapRect(frame).toAlignedRect().size() + QSize(1, 1);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setTransform(device);
+        p.setClipRect(frame); // as the material's frame clips it
+        if (computed)
+            rings.paint(p, frame);
+        else
+            rings.stroke(p);
+        return image;
+    };
+    const QImage stroked = picture(false);
+    const QImage computed = picture(true);
+    save(stroked, QStringLiteral("rings-stroked-%1").arg(device.m11()));
+    save(computed, QStringLiteral("rings-computed-%1").arg(device.m11()));
+    int largest = 0;
+    double total = 0;
+    for (int y = 0; y < stroked.height(); ++y)
+        for (int x = 0; x < stroked.width(); ++x) {
+            const QRgb a = stroked.pixel(x, y);
+            const QRgb b = computed.pixel(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+                largest = std::max(largest, std::abs(d));
+                total += d;
+            }
+        }
+    const double mean = total / (4.0 * stroked.width() * stroked.height());
+    QVERIFY2(largest <= 8 && std::abs(mean) < 0.25, qPrintable(QStringLiteral("largest %1, mean %2").arg(largest).arg(mean)));
 }
 
 void PrimitivesTest::sameFinishSamePixels()

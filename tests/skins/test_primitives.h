@@ -7,6 +7,8 @@ class PrimitivesTest : public QObject {
 private slots:
     void brushedHairlinesEvery1_1();
     void spunRingsReachTheFarthestCorner();
+    void computedRingsLookStroked_data();
+    void computedRingsLookStroked();
     void sameFinishSamePixels();
     void flatBodyStillCastsBothShadows();
     void curvedTextPlacement();

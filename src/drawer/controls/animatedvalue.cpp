@@ -8,7 +8,9 @@
 #include <numbers>
 
 namespace {
-constexpr double maxStep = 1.0 / 30; // a stalled frame advances no further than this
+// A spring follows the clock however slow its frames come, so it runs for its own time; only a
+// stall longer than any spring takes to settle (a suspended machine) counts as this long.
+constexpr double maxStep = 2;
 constexpr double subStep = 1.0 / 240;
 
 double eased(Motion::Curve curve, double p)

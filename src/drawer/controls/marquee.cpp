@@ -150,9 +150,67 @@ const QTextLayout& Marquee::shaped(QPaintDevice* device) const
     return *m_shaped;
 }
 
-// Draws the two copies into a layer at device resolution, then fades its ends. The layer covers
+// One copy of the line where it rests in the layer, moved phase quarters of a pixel across.
+const QImage& Marquee::linePicture(int phase, const QTransform& toLayer) const
+{
+    const LayerCache::Key key =
+        LayerCache::key(m_text, m_color.rgba(), toLayer.m11(), toLayer.m22(), toLayer.dx(), toLayer.dy());
+    if (key != m_lineKey) {
+        m_line = {};
+        m_lineKey = key;
+    }
+    QImage& picture = m_line[phase];
+    if (!picture.isNull())
+        return picture;
+    const double sx = toLayer.m11();
+    const double sy = toLayer.m22();
+    const double left = toLayer.dx() + double(phase) / phases;
+    picture = QImage(int(std::ceil((m_textW + 1) * sx + left)), int(std::ceil(m_height * sy + toLayer.dy())),
+                     QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setTransform(QTransform(sx, 0, 0, sy, left, toLayer.dy()));
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(m_color);
+    const QTextLayout& line = shaped(&picture);
+    // The line is shaped in the font as loaded, drawn at the font's scale.
+    const double s = m_font.scale();
+    // Centred on its unrounded height, as a text box centres its line.
+    const double top = (m_height - s * (line.lineAt(0).ascent() + line.lineAt(0).descent())) / 2;
+    p.setClipRect(QRectF(0, 0, m_textW + 1, m_height));
+    p.scale(s, s);
+    line.draw(&p, QPointF(0, top) / s);
+    ++m_lineDraws;
+    return picture;
+}
+
+// What the fades leave of the strip: clear to opaque over the first points, opaque to clear over
+// the last.
+const QImage& Marquee::fades(const QSize& size, const QTransform& toLayer) const
+{
+    const LayerCache::Key key = LayerCache::key(size.width(), size.height(), m_width, m_height, toLayer.m11(),
+                                                toLayer.m22(), toLayer.dx(), toLayer.dy());
+    if (key == m_fadesKey && !m_fades.isNull())
+        return m_fades;
+    m_fades = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_fades.fill(Qt::transparent);
+    QPainter p(&m_fades);
+    p.setTransform(toLayer);
+    QLinearGradient mask(0, 0, m_width, 0);
+    mask.setColorAt(0, Qt::transparent);
+    mask.setColorAt(std::min(fadeIn / m_width, 0.5), Qt::black);
+    mask.setColorAt(std::max(1 - fadeOut / m_width, 0.5), Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    p.fillRect(QRectF(0, 0, m_width, m_height), mask);
+    m_fadesKey = key;
+    ++m_fadeDraws;
+    return m_fades;
+}
+
+// Lays the two copies into a layer at device resolution, then fades its ends. The layer covers
 // the strip's own device pixels and is copied 1:1, as the still form's is; under a turn or a shear
-// it is drawn at the device's scale and transformed with the painter.
+// it is drawn at the device's scale and transformed with the painter. A copy moves from where it
+// rests by whole pixels and the nearest quarter of one, as glyphs are placed.
 void Marquee::paintScrolling(QPainter& painter) const
 {
     const DevicePixels device(painter, boundingRect());
@@ -169,33 +227,16 @@ void Marquee::paintScrolling(QPainter& painter) const
     const double distance = m_textW + spacing;
     const double x = offset(mediaClock() - m_start, distance);
     QPainter p(&m_layer);
-    p.setTransform(toLayer);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(m_color);
-    const QTextLayout& line = shaped(&m_layer);
-    // The line is shaped in the font as loaded, drawn at the font's scale.
-    const double s = m_font.scale();
-    // Centred on its unrounded height, as a text box centres its line.
-    const double top = (m_height - s * (line.lineAt(0).ascent() + line.lineAt(0).descent())) / 2;
     for (double copy : {0.0, distance}) {
-        const QRectF box(copy - x, 0, m_textW + 1, m_height);
-        if (box.right() <= 0 || box.left() >= m_width)
+        const double left = copy - x;
+        if (left + m_textW + 1 <= 0 || left >= m_width)
             continue;
-        p.setClipRect(box);
-        p.save();
-        p.scale(s, s);
-        line.draw(&p, QPointF(box.left(), top) / s);
-        p.restore();
+        const long quarters = std::lround(left * toLayer.m11() * phases);
+        const long whole = long(std::floor(double(quarters) / phases));
+        p.drawImage(QPointF(double(whole), 0), linePicture(int(quarters - whole * phases), toLayer));
     }
-    p.setClipping(false);
-
-    QLinearGradient mask(0, 0, m_width, 0);
-    mask.setColorAt(0, Qt::transparent);
-    mask.setColorAt(std::min(fadeIn / m_width, 0.5), Qt::black);
-    mask.setColorAt(std::max(1 - fadeOut / m_width, 0.5), Qt::black);
-    mask.setColorAt(1, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.fillRect(QRectF(0, 0, m_width, m_height), mask);
+    p.drawImage(0, 0, fades(size, toLayer));
     p.end();
     if (device.valid)
         device.copy(painter, m_layer, true);

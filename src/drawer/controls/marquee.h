@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QGraphicsObject>
 #include <QImage>
+#include <array>
 #include <memory>
 
 class QTextLayout;
@@ -36,6 +37,9 @@ public:
     QString text() const { return m_text; }
     double textWidth() const { return m_textW; }
     bool scrolls() const;
+    // How many pictures of the line and of the fades the scrolling form has drawn (for tests).
+    int lineDraws() const { return m_lineDraws; }
+    int fadeDraws() const { return m_fadeDraws; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -45,6 +49,8 @@ private:
     void paintScrolling(QPainter& painter) const;
     void paintStatic(QPainter& painter) const;
     const QTextLayout& shaped(QPaintDevice* device) const;
+    const QImage& linePicture(int phase, const QTransform& toLayer) const;
+    const QImage& fades(const QSize& size, const QTransform& toLayer) const;
 
     QString m_text;
     FontTable::Font m_font;
@@ -58,6 +64,15 @@ private:
     double m_shownOffset = -1; // where the last frame asked for put the line
     LayerCache m_still;
     mutable QImage m_layer;
+    // The line drawn once at each quarter-pixel phase across, and the mask of the fades: a frame
+    // only places and masks them.
+    static constexpr int phases = 4;
+    mutable std::array<QImage, phases> m_line;
+    mutable LayerCache::Key m_lineKey = 0;
+    mutable QImage m_fades;
+    mutable LayerCache::Key m_fadesKey = 0;
+    mutable int m_lineDraws = 0;
+    mutable int m_fadeDraws = 0;
     mutable std::unique_ptr<QTextLayout> m_shaped;
     mutable QString m_shapedText;
     mutable int m_shapedDpi = 0;

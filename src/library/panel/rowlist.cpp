@@ -75,12 +75,14 @@ void RowList::centreOn(int index)
 
 RowView* RowList::viewFor(int index) const
 {
-    const int slot = index - m_first;
-    if (slot < 0 || slot >= m_views.size() || !m_views[slot]->isVisible())
+    const qsizetype slot = m_shown.indexOf(index);
+    if (index < 0 || slot < 0 || !m_views[slot]->isVisible())
         return nullptr;
     return m_views[slot];
 }
 
+// A row that stays in view keeps its view, so a scroll moves pictures already drawn; only the
+// rows coming into view take the views of those that left.
 void RowList::layoutRows()
 {
     const double width = m_size.width() - 2 * padding;
@@ -89,18 +91,33 @@ void RowList::layoutRows()
     last = std::clamp(last, m_first, int(m_rows.size()));
     const int count = last - m_first;
     while (m_views.size() < count) {
-        auto* view = new RowView(m_thumbs, width, this);
-        m_views.append(view);
+        m_views.append(new RowView(m_thumbs, width, this));
+        m_shown.append(-1);
     }
+    QList<bool> kept(count, false);
+    QList<int> free;
+    for (int slot = 0; slot < m_views.size(); ++slot) {
+        const int index = m_shown[slot];
+        if (index >= m_first && index < last && !kept[index - m_first])
+            kept[index - m_first] = true;
+        else
+            free.append(slot);
+    }
+    for (int index = m_first; index < last; ++index)
+        if (!kept[index - m_first])
+            m_shown[free.takeFirst()] = index;
+    for (int slot : std::as_const(free))
+        m_shown[slot] = -1;
     for (int slot = 0; slot < m_views.size(); ++slot) {
         RowView* view = m_views[slot];
-        if (slot >= count) {
+        const int index = m_shown[slot];
+        if (index < 0) {
             view->setVisible(false);
             continue;
         }
-        const int index = m_first + slot;
         const LibItem& item = m_rows[index];
-        view->setSize(QSizeF(width, RowView::height));
+        if (view->size() != QSizeF(width, RowView::height))
+            view->setSize(QSizeF(width, RowView::height));
         view->setItem(item, m_animated);
         view->setPos(padding, rowTop(index) - m_offset);
         view->setVisible(true);

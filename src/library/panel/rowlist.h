@@ -52,4 +52,6 @@ private:
     double m_offset = 0;
     int m_first = 0;
     QList<RowView*> m_views;
+    QList<int> m_shown; // the row each view shows, -1 for none
+
 };

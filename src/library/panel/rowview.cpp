@@ -41,6 +41,7 @@ RowView::RowView(ThumbnailCache& thumbs, double width, QGraphicsItem* parent)
 void RowView::setItem(const LibItem& item, bool animated)
 {
     // Hover belongs to the row shown, the picture to its address.
+    const bool same = item == m_item;
     if (item.id() != m_item.id())
         m_hover = false;
     if (item.thumb != m_item.thumb)
@@ -52,7 +53,8 @@ void RowView::setItem(const LibItem& item, bool animated)
     const QPointF tileCenter(padding + thumbSide / 2, height / 2);
     m_bars->setTransformOriginPoint(bars.center());
     m_bars->setPos(tileCenter - bars.center());
-    update();
+    if (!same)
+        update();
 }
 
 void RowView::thumbLoaded(const QString& url)
@@ -87,13 +89,21 @@ void RowView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF r = boundingRect();
+    m_picture.paint(*painter, r,
+                    LayerCache::key(m_item.title, m_item.subtitle, m_item.thumb, m_item.key, m_item.current,
+                                    m_thumb.cacheKey(), m_hover, r.width()),
+                    [this](QPainter& p) { paintRow(p); });
+}
+
+void RowView::paintRow(QPainter& painter) const
+{
     if (highlight() > 0) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(PanelStyle::white(highlight()));
-        painter->drawRoundedRect(r, rowRadius, rowRadius);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PanelStyle::white(highlight()));
+        painter.drawRoundedRect(boundingRect(), rowRadius, rowRadius);
     }
-    paintThumb(*painter, QRectF(padding, (height - thumbSide) / 2, thumbSide, thumbSide));
-    paintText(*painter, padding + thumbSide + spacing);
+    paintThumb(painter, QRectF(padding, (height - thumbSide) / 2, thumbSide, thumbSide));
+    paintText(painter, padding + thumbSide + spacing);
 }
 
 void RowView::paintThumb(QPainter& painter, const QRectF& tile) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
 #include "library/model/libitem.h"
 #include "library/panel/panelbuttons.h"
 
@@ -25,6 +26,8 @@ public:
     bool hasThumbnail() const { return !m_thumb.isNull(); }
     // The highlight's white opacity: current, else hovered, else none.
     double highlight() const;
+    // How many times the row's picture has been drawn (for tests).
+    int draws() const { return m_picture.draws(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     void thumbLoaded(const QString& url);
+    void paintRow(QPainter& painter) const;
     void paintThumb(QPainter& painter, const QRectF& tile) const;
     void paintText(QPainter& painter, double left) const;
 
@@ -42,4 +46,6 @@ private:
     QImage m_thumb;
     bool m_hover = false;
     EqualizerBars* m_bars;
+    // The row drawn once per item, picture, hover and width: a scroll only copies it.
+    LayerCache m_picture;
 };

@@ -92,10 +92,25 @@ void TabBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(selection, buttonHeight / 2, buttonHeight / 2);
 
+    // While the selection slides the labels are one picture, laid out once; at rest they are
+    // drawn straight onto the bar.
+    if (!m_capsule.animating()) {
+        paintLabels(*painter);
+        return;
+    }
+    QStringList titles;
+    for (LibraryModel::Tab tab : LibraryModel::allTabs())
+        titles.append(LibraryModel::title(tab));
+    m_labels.paint(*painter, boundingRect(), LayerCache::key(titles, selectedIndex(), m_width),
+                   [this](QPainter& p) { paintLabels(p); });
+}
+
+void TabBar::paintLabels(QPainter& painter) const
+{
     const FontTable::Font font = FontTable::font(12, QFont::DemiBold);
     const int selected = selectedIndex();
     for (int i = 0; i < LibraryModel::allTabs().size(); ++i) {
-        painter->setPen(i == selected ? QColor(Qt::black) : PanelStyle::white(0.75));
-        font.draw(*painter, buttonRect(i), Qt::AlignCenter, LibraryModel::title(LibraryModel::allTabs().at(i)));
+        painter.setPen(i == selected ? QColor(Qt::black) : PanelStyle::white(0.75));
+        font.draw(painter, buttonRect(i), Qt::AlignCenter, LibraryModel::title(LibraryModel::allTabs().at(i)));
     }
 }

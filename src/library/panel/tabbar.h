@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
 
@@ -21,6 +22,9 @@ public:
     // The button rectangle of a tab, in the bar's coordinates.
     QRectF buttonRect(int index) const;
 
+    // How many times the labels have been laid out and drawn while the selection slides (for tests).
+    int labelDraws() const { return m_labels.draws(); }
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -31,8 +35,10 @@ protected:
 private:
     int indexAt(const QPointF& pos) const;
     int selectedIndex() const;
+    void paintLabels(QPainter& painter) const;
 
     LibraryModel& m_lib;
     double m_width;
     AnimatedValue m_capsule; // the selection's position, in tab indices
+    LayerCache m_labels; // the labels over the sliding selection
 };

@@ -47,6 +47,9 @@ private slots:
     void stillPicturesShowTheFirstRows();
     void rowMarksAndHighlight();
     void thousandRowsMakeAScreenfulOfViews();
+    void scrollDrawsOnlyTheRowsComingIntoView_data();
+    void scrollDrawsOnlyTheRowsComingIntoView();
+    void tabSlideLaysOutTheLabelsOnce();
 };
 
 class TestThumbnails : public QObject {

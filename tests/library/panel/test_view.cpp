@@ -312,3 +312,66 @@ void TestLibraryView::thousandRowsMakeAScreenfulOfViews()
     QVERIFY(list->viewFor(999));
     QCOMPARE(list->viewFor(999)->item().title, QStringLiteral("Song 1000"));
 }
+
+void TestLibraryView::scrollDrawsOnlyTheRowsComingIntoView_data()
+{
+    const double notch = 3 * (RowView::height + RowList::spacing);
+    QTest::addColumn<double>("by");
+    QTest::newRow("a few points") << 10.0;
+    QTest::newRow("a wheel notch down") << notch;
+    QTest::newRow("a wheel notch up") << -notch;
+    QTest::newRow("more than a screenful") << 800.0;
+}
+
+// Rows that stay in view keep their pictures through a scroll: only rows coming into view are
+// drawn, and the list looks as one opened at the new place does.
+void TestLibraryView::scrollDrawsOnlyTheRowsComingIntoView()
+{
+    QFETCH(double, by);
+    PanelFixture f;
+    f.lib().setQueue(PanelFixture::rows(200));
+    RowList* list = f.view->list();
+    list->scrollTo(500);
+    const auto shown = [list] {
+        QSet<int> rows;
+        for (int i = 0; i < list->rows().size(); ++i)
+            if (list->viewFor(i))
+                rows.insert(i);
+        return rows;
+    };
+    const auto draws = [list] {
+        int count = 0;
+        for (QGraphicsItem* child : list->childItems())
+            if (auto* row = dynamic_cast<RowView*>(child))
+                count += row->draws();
+        return count;
+    };
+    f.render();
+    const QSet<int> before = shown();
+    const int drawnBefore = draws();
+    list->scrollTo(500 + by);
+    const QImage scrolled = f.render();
+    QCOMPARE(draws() - drawnBefore, int((shown() - before).size()));
+
+    PanelFixture opened;
+    opened.lib().setQueue(PanelFixture::rows(200));
+    opened.view->list()->scrollTo(500 + by);
+    QVERIFY(scrolled == opened.render());
+}
+
+// While the selection slides under them the labels are one picture, laid out once; at rest the
+// bar looks as one that started on that tab.
+void TestLibraryView::tabSlideLaysOutTheLabelsOnce()
+{
+    PanelFixture f;
+    TabBar* tabs = f.view->tabBar();
+    tabs->tap(2);
+    for (int frame = 0; frame < 40; ++frame) {
+        f.render();
+        QTest::qWait(10);
+    }
+    QCOMPARE(tabs->labelDraws(), 1);
+    PanelFixture started;
+    started.lib().setTab(Tab::search);
+    QVERIFY(f.render() == started.render());
+}

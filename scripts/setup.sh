@@ -14,7 +14,7 @@ run_packages=(
   fonts-comfortaa
 )
 test_packages=(
-  libbenchmark-dev xdotool x11-utils imagemagick trayer xcompmgr
+  libbenchmark-dev libxtst-dev xdotool x11-utils imagemagick trayer xcompmgr
   pulseaudio pulseaudio-utils sox python3 openssl
 )
 

@@ -12,12 +12,12 @@ double settled(double response, double dampingFraction, double within)
     const double omega = 2 * std::numbers::pi / response;
     const double stiffness = omega * omega;
     const double damping = 2 * dampingFraction * omega;
-    constexpr double h = 1e-5;
+    constexpr double h = 1e-4;
     double x = 0;
     double v = 0;
     double t = 0;
     double settledSince = -1;
-    while (t < 10) {
+    while (t < 5) {
         v += (-stiffness * (x - 1) - damping * v) * h;
         x += v * h;
         t += h;

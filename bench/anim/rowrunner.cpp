@@ -47,8 +47,8 @@ void RowRunner::runStep(int index, double giveUpAt)
 {
     const AnimRow& row = m_rows[m_index];
     const AnimRow::Step& step = row.steps[index];
-    const double before = m_clock.now();
     const auto part = step.measured && row.partTiming ? std::optional(row.partTiming()) : std::nullopt;
+    const double before = m_clock.now();
     if (!step.act()) {
         if (before < giveUpAt) {
             later(retry, [this, index, giveUpAt] { runStep(index, giveUpAt); });

@@ -38,12 +38,12 @@ int printReport(const QList<RowResult>& rows, int density)
 {
     const Goals g = goalsFor(density);
     std::printf("\n== density %d (QT_SCALE_FACTOR=%d), card scale 1.4, a track playing ==\n", density, density);
-    std::printf("goals, warm: p95 <= %g ms, worst <= %g ms; first frame cold (the row's first run in the process) "
-                "<= %g ms; the run within %.0f ms (a display frame) of the Part's timing, a span for a spring's tail; "
+    std::printf("goals, warm: p95 <= %g ms, worst <= %g ms; start cold (the worst of the "
+                "first 50 ms of the row's first run in the process) <= %g ms; the run within %.0f ms (a display frame) of the Part's timing, a span for a spring's tail; "
                 "steady playback median <= %g ms (bench_drawer's frame goal). ✗ marks a miss.\n",
                 g.p95, g.worst, g.cold, frameSeconds * 1000, g.steady);
-    std::printf("%-42s %6s %8s %8s %8s %9s %9s %19s\n", "animation (warm run, ms)", "frames", "median", "p95", "worst",
-                "1st cold", "1st warm", "ran / Part (ms)");
+    std::printf("%-42s %6s %8s %8s %8s %10s %10s %19s\n", "animation (warm run, ms)", "frames", "median", "p95", "worst",
+                "start cold", "start warm", "ran / Part (ms)");
     int missed = 0;
     for (const RowResult& r : rows) {
         if (r.warm.isEmpty()) {
@@ -57,7 +57,7 @@ int printReport(const QList<RowResult>& rows, int density)
         const bool steadyMiss = r.steady && median > g.steady;
         const bool p95Miss = p95 > g.p95;
         const bool worstMiss = worst > g.worst;
-        const bool coldMiss = r.coldFirst > g.cold;
+        const bool coldMiss = r.coldStart > g.cold;
         QByteArray ran = "-";
         bool ranMiss = false;
         if (r.part) {
@@ -66,10 +66,10 @@ int printReport(const QList<RowResult>& rows, int density)
             const QByteArray part = r.part->from == r.part->to ? ms(r.part->to) : ms(r.part->from) + "–" + ms(r.part->to);
             ran = ms(r.ran) + " / " + part + (ranMiss ? "✗" : " ");
         }
-        const QByteArray cold = r.coldFirst < 0 ? QByteArray("      -  ") : figure(r.coldFirst, coldMiss, 8);
+        const auto start = [](double ms, bool miss) { return ms < 0 ? QByteArray("       -  ") : figure(ms, miss, 9); };
         std::printf("%-42s %6lld %s %s %s %s %s %19s%s\n", qPrintable(r.name), static_cast<long long>(r.warm.size()),
                     figure(median, steadyMiss).constData(), figure(p95, p95Miss).constData(),
-                    figure(worst, worstMiss).constData(), cold.constData(), figure(r.warm.first(), false, 8).constData(),
+                    figure(worst, worstMiss).constData(), start(r.coldStart, coldMiss).constData(), start(r.warmStart, false).constData(),
                     ran.constData(),
                     (steadyMiss || p95Miss || worstMiss || coldMiss || ranMiss) ? "  MISS" : "");
         missed += steadyMiss || p95Miss || worstMiss || coldMiss || ranMiss;

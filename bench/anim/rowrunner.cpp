@@ -3,6 +3,7 @@
 #include "frameclock.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@ constexpr double betweenRows = 0.8;
 // A step whose target is not there yet is tried again this often, for this long.
 constexpr double retry = 0.02;
 constexpr double giveUp = 3;
+constexpr double startSpan = 0.05;
 } // namespace
 
 RowRunner::RowRunner(FrameClock& clock, QList<AnimRow> rows, int passes, std::function<void()> done)
@@ -22,7 +24,7 @@ RowRunner::RowRunner(FrameClock& clock, QList<AnimRow> rows, int passes, std::fu
     , m_done(std::move(done))
 {
     for (const AnimRow& row : std::as_const(m_rows))
-        m_results.append(RowResult {row.name, -1, {}, -1, std::nullopt, row.steady});
+        m_results.append(RowResult {row.name, -1, -1, {}, -1, std::nullopt, row.steady});
 }
 
 void RowRunner::start()
@@ -79,14 +81,18 @@ void RowRunner::endRow()
     const double end = m_clock.now();
     QList<double> frames;
     double lastEnd = -1;
+    double start = -1;
     for (const Frame& frame : m_clock.frames())
         if (m_windowStart >= 0 && frame.start >= m_windowStart && frame.start < end && (row.steady || !frame.background)) {
             frames.append(frame.ms);
             lastEnd = frame.start + frame.ms / 1000;
+            if (frame.start < m_windowStart + startSpan)
+                start = std::max(start, frame.ms);
         }
-    if (m_pass == 0 && !frames.isEmpty())
-        result.coldFirst = frames.first();
+    if (m_pass == 0)
+        result.coldStart = start;
     if (m_pass == m_passes - 1) {
+        result.warmStart = start;
         result.warm = frames;
         result.part = m_part;
         result.ran = lastEnd >= 0 && !row.steady ? lastEnd - m_lastMeasured : -1;

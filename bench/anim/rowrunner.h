@@ -8,11 +8,13 @@
 
 class FrameClock;
 
-// What one row measured: the first frame of its first run in the process, and the frames and the
-// run of its last, warm run.
+// What one row measured: how its first run in the process started, and the frames and the run of
+// its last, warm run. A start is the worst frame of the animation's first 50 ms: a fade's very
+// first frame may show the new picture at opacity 0 and leave its first draw to the next.
 struct RowResult {
     QString name;
-    double coldFirst = -1; // ms, -1 when it drew nothing
+    double coldStart = -1; // ms, -1 when it drew nothing
+    double warmStart = -1;
     QList<double> warm; // ms of each frame
     double ran = -1; // seconds from its last measured step to the end of its last frame
     std::optional<PartTiming::Span> part; // seconds the Part gives; none for a drag

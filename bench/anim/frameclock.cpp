@@ -23,6 +23,12 @@ double FrameClock::now() const
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+void FrameClock::startHere()
+{
+    if (m_busy)
+        m_start = now();
+}
+
 bool FrameClock::notify(QObject* receiver, QEvent* event)
 {
     if (!m_busy) {

@@ -50,6 +50,7 @@ void RowRunner::runStep(int index, double giveUpAt)
     const AnimRow& row = m_rows[m_index];
     const AnimRow::Step& step = row.steps[index];
     const auto part = step.measured && row.partTiming ? std::optional(row.partTiming()) : std::nullopt;
+    m_clock.startHere();
     const double before = m_clock.now();
     if (!step.act()) {
         if (before < giveUpAt) {

@@ -170,7 +170,8 @@ public:
     // finish): the way the app's menu starts the fade.
     void crossFade(const QString& from, const QString& to, bool hasFinishes)
     {
-        AnimRow& row = add(QStringLiteral("skin cross-fade %1 → %2").arg(from, to), 1.2, spring(0.45, 0.75));
+        // A long tail: a fade whose frames are slow runs long, and the next row needs it ended.
+        AnimRow& row = add(QStringLiteral("skin cross-fade %1 → %2").arg(from, to), 2.5, spring(0.45, 0.75));
         row.steps = {{0, false, openMenu()}, {0.3, !hasFinishes, menuEntry(to)}};
         if (hasFinishes)
             row.steps.append({0.3, true, menuEntry(QStringLiteral("0"))});

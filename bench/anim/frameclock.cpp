@@ -10,6 +10,10 @@
 
 #include <ctime>
 
+namespace {
+constexpr double stall = 1.0 / 60;
+} // namespace
+
 FrameClock::FrameClock(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -74,12 +78,14 @@ void FrameClock::waitNext()
     if (!m_busy)
         return;
     m_busy = false;
-    if (m_drew) {
+    // A burst that drew nothing yet held the loop past a display frame is a frame the user lost.
+    const bool stalled = now() - m_start > stall;
+    if (m_drew || stalled) {
         roundTrip();
         Frame frame;
         frame.start = m_start;
         frame.ms = (now() - m_start) * 1000;
-        frame.background = !m_other && isBackground && isBackground(m_paints);
+        frame.background = !stalled && !m_other && isBackground && isBackground(m_paints);
         m_frames.append(frame);
     }
     m_drew = false;

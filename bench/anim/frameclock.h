@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// One burst of main-thread work that drew or moved a window: from the first event handled after
+// One burst of main-thread work that drew or moved a window, or held the loop past a display frame: from the first event handled after
 // the event loop last waited, through the paints and the backing store's flush, to the X server
 // having taken every request the burst sent (a round trip), when the loop waits again.
 struct Frame {

@@ -69,7 +69,9 @@ void RowRunner::runStep(int index, double giveUpAt)
             m_windowStart = before;
     }
     if (index + 1 == row.steps.size()) {
-        later(row.tail, [this] { endRow(); });
+        // The row's last frame may still be under way when its time is up: the loop waits once
+        // (and the clock records that frame) before the row is read.
+        later(row.tail, [this] { later(0, [this] { endRow(); }); });
         return;
     }
     later(row.steps[index + 1].after, [this, index] { runStep(index + 1, m_clock.now() + giveUp); });

@@ -1,6 +1,6 @@
 // The drawer's figures against their goals: one frame (a spring tick and a full repaint of the
 // drawer content), one poll with the drawer open, and a second of playback with it open.
-#include "benchimages.h"
+#include "benchtrack.h"
 #include "drawer/card/carditem.h"
 #include "drawer/drawercontroller.h"
 #include "drawer/drawermodel.h"
@@ -22,27 +22,6 @@
 #include <ctime>
 
 namespace {
-Track playingTrack()
-{
-    Track track;
-    track.title = QStringLiteral("A long title that scrolls in the marquee of the card");
-    track.artist = QStringLiteral("Artist");
-    track.artURL = QStringLiteral("https://covers.example/a");
-    track.playing = true;
-    track.time = 60;
-    track.duration = 240;
-    track.loggedIn = true;
-    return track;
-}
-
-void stagePlaying(PlayerModel& player)
-{
-    const Track track = playingTrack();
-    player.setPageReady(true);
-    player.setTrack(track);
-    player.showArt(benchCover(), track.artURL);
-}
-
 // Runs the event loop for a while: a new cover's cross-fades end, as they would on screen.
 void settleFor(int ms)
 {

@@ -14,7 +14,7 @@ run_packages=(
   fonts-comfortaa
 )
 test_packages=(
-  libbenchmark-dev xdotool x11-utils imagemagick trayer xcompmgr openbox picom
+  libbenchmark-dev libxtst-dev xdotool x11-utils imagemagick trayer xcompmgr openbox picom
   pulseaudio pulseaudio-utils sox python3 openssl
 )
 

@@ -1,0 +1,58 @@
+#include "parttiming.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace PartTiming {
+
+namespace {
+// The time from which the spring stays within within × its move.
+double settled(double response, double dampingFraction, double within)
+{
+    const double omega = 2 * std::numbers::pi / response;
+    const double stiffness = omega * omega;
+    const double damping = 2 * dampingFraction * omega;
+    constexpr double h = 1e-4;
+    double x = 0;
+    double v = 0;
+    double t = 0;
+    double settledSince = -1;
+    while (t < 5) {
+        v += (-stiffness * (x - 1) - damping * v) * h;
+        x += v * h;
+        t += h;
+        if (std::abs(x - 1) >= within)
+            settledSince = -1;
+        else if (settledSince < 0)
+            settledSince = t;
+    }
+    return settledSince;
+}
+} // namespace
+
+Span spring(double response, double dampingFraction)
+{
+    return {settled(response, dampingFraction, 1e-2), settled(response, dampingFraction, 1e-3)};
+}
+
+double drawerSpring(double reveal, double target)
+{
+    constexpr double stiffness = 380;
+    constexpr double damping = 27;
+    constexpr double dt = 1.0 / 120;
+    constexpr int subSteps = 4;
+    double x = reveal;
+    double v = 0;
+    int ticks = 0;
+    while (ticks < 1200) {
+        for (int i = 0; i < subSteps; ++i) {
+            v += (-stiffness * (x - target) - damping * v) * dt / subSteps;
+            x += v * dt / subSteps;
+        }
+        ++ticks;
+        if (std::abs(v) < 6 && std::abs(x - target) < 0.4)
+            break;
+    }
+    return ticks * dt;
+}
+} // namespace PartTiming

@@ -1,0 +1,17 @@
+#pragma once
+
+// How long the Parts say an animation runs, in seconds, worked out here from their parameters
+// rather than taken from the code under test.
+namespace PartTiming {
+// When an animation ends: a span, since a spring's tail has no one instant.
+struct Span {
+    double from;
+    double to;
+};
+// A spring of the given response and damping fraction, from rest: from the time it stays within
+// 1 % of its move to the time it stays within 0.1 %.
+Span spring(double response, double dampingFraction);
+// The drawer's own spring (stiffness 380, damping 27) on its 1/120 s ticks, from reveal to target
+// at rest, until the settled test of its Part holds.
+double drawerSpring(double reveal, double target);
+}

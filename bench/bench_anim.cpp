@@ -1,0 +1,93 @@
+// The frames drawn while the drawer animates, against their goals: the app's own drawer on a
+// private X server, a track playing, card scale 1.4, every animation started as a user starts it
+// (a poll's model change, the skin menu, real pointer input through XTest). Each frame is timed
+// from the first event the loop handles after it waited, through the model and animation steps,
+// the paints and the backing store's flush, to an X round trip that has the picture on screen.
+// Every row runs once cold (its first frame is the "cold" figure), then again measured.
+//
+// One command runs both densities, each on an Xvfb of its own, and needs no display:
+//
+//   build-rel/bench/bench_anim
+//
+// It exits non-zero only when a run crashed or could not start, never for a missed goal.
+// `bench_anim --density 1|2` is one run on the current display (QT_SCALE_FACTOR set by the caller).
+#include "anim/animreport.h"
+#include "anim/animrows.h"
+#include "anim/animstage.h"
+#include "anim/frameclock.h"
+#include "anim/rowrunner.h"
+#include "anim/xuser.h"
+
+#include <QGraphicsView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+int measure(int argc, char** argv, int density)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_NO_GLIB", "1"); // see FrameClock
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    FrameClock app(argc, argv);
+    XUser pointer(QGuiApplication::primaryScreen()->devicePixelRatio());
+    if (!pointer.ok() || !app.nativeInterface<QNativeInterface::QX11Application>()) {
+        std::fprintf(stderr, "bench_anim: needs an X display with the XTest extension\n");
+        return 2;
+    }
+    AnimStage stage;
+    app.isBackground = [&stage](const QList<QPair<QWidget*, QRegion>>& paints) {
+        return std::all_of(paints.begin(), paints.end(), [&](const auto& p) { return stage.onlySteady(p.first, p.second); });
+    };
+    pointer.move(stage.away());
+    RowRunner runner(app, animRows(stage, pointer), 2, [&] {
+        printReport(runner.results(), density);
+        app.quit();
+    });
+    // The panel shows and settles before the first row.
+    QTimer::singleShot(1500, &runner, [&runner] { runner.start(); });
+    return app.exec();
+}
+
+// One density on an Xvfb of its own, sized so that its screen in points is the same.
+bool runDensity(const char* self, int density)
+{
+    const std::string screen = density == 1 ? "1920x1080x24" : "3840x2160x24";
+    const std::string server = "-screen 0 " + screen + " -nolisten tcp";
+    const std::string d = std::to_string(density);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QT_SCALE_FACTOR", d.c_str(), 1);
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", server.c_str(), self, "--density", d.c_str(), nullptr);
+        std::fprintf(stderr, "bench_anim: cannot run xvfb-run: %s\n", std::strerror(errno));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) < 0)
+        return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_anim: the density %d run failed (status %d)\n", density, status);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--density") == 0)
+        return measure(argc, argv, std::atoi(argv[2]));
+    bool ok = true;
+    for (int density : {1, 2})
+        ok = runDensity(argv[0], density) && ok;
+    return ok ? 0 : 1;
+}

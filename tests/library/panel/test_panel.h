@@ -47,6 +47,8 @@ private slots:
     void stillPicturesShowTheFirstRows();
     void rowMarksAndHighlight();
     void thousandRowsMakeAScreenfulOfViews();
+    void presenceDrawsEachPictureOnce_data();
+    void presenceDrawsEachPictureOnce();
 };
 
 class TestThumbnails : public QObject {

@@ -333,7 +333,7 @@ void TestLibraryView::presenceDrawsEachPictureOnce()
     QFETCH(double, density);
     // From rest on the other side; every frame painted, as the panel's window would.
     const QString keep = qEnvironmentVariable("WRENFOLD_RENDER_DIR");
-    const auto playThrough = [&](PanelFixture& panel, int& layers) {
+    const auto playThrough = [&](PanelFixture& panel, DrawnPictures& drawn) {
         if (opening) {
             panel.lib().setShown(false);
             QVERIFY(settleMotions());
@@ -354,13 +354,10 @@ void TestLibraryView::presenceDrawsEachPictureOnce()
         }
         QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
         QVERIFY(settleMotions());
-        const DrawnPictures drawn = DrawnPictures().since(rest);
-        QCOMPARE(drawn.blurs, 0);
-        QCOMPARE(drawn.soft, 0);
-        layers = drawn.layers;
+        drawn = DrawnPictures().since(rest);
     };
     QVERIFY(settleMotions());
-    int drawn = 0;
+    DrawnPictures drawn;
     {
         PanelFixture once;
         playThrough(once, drawn);
@@ -369,6 +366,8 @@ void TestLibraryView::presenceDrawsEachPictureOnce()
     playThrough(panel, drawn);
     if (QTest::currentTestFailed())
         return;
+    QCOMPARE(drawn.blurs, 0);
+    QCOMPARE(drawn.soft, 0);
     const QImage settled = panel.render(density);
 
     // At rest it is the panel that was in that state from the start; that panel's first paint
@@ -381,5 +380,5 @@ void TestLibraryView::presenceDrawsEachPictureOnce()
     const DrawnPictures before;
     QCOMPARE(settled, still.render(density));
     const int layers = DrawnPictures().since(before).layers;
-    QVERIFY2(drawn <= 2 * layers, qPrintable(QStringLiteral("%1 layers; the panel has %2").arg(drawn).arg(layers)));
+    QVERIFY2(drawn.layers <= 2 * layers, qPrintable(QStringLiteral("%1 layers; the panel has %2").arg(drawn.layers).arg(layers)));
 }

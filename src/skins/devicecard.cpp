@@ -20,11 +20,10 @@ namespace {
 // The motion of the change being made inside DeviceCard::animated(), if any.
 std::optional<Motion> pending;
 
-// Paints item and what it holds under device into painter, for the pictures they keep.
+// Paints item and what it shows of its children under device into painter, for the pictures
+// they keep.
 void paintTree(QGraphicsItem& item, const QTransform& device, QPainter& painter)
 {
-    if (!item.isVisible())
-        return;
     if (!(item.flags() & QGraphicsItem::ItemHasNoContents)) {
         QStyleOptionGraphicsItem option;
         option.exposedRect = item.boundingRect();
@@ -34,7 +33,8 @@ void paintTree(QGraphicsItem& item, const QTransform& device, QPainter& painter)
         painter.restore();
     }
     for (QGraphicsItem* child : item.childItems())
-        paintTree(*child, child->itemTransform(&item) * device, painter);
+        if (child->isVisible() && child->opacity() > 0)
+            paintTree(*child, child->itemTransform(&item) * device, painter);
 }
 } // namespace
 

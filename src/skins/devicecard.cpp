@@ -2,6 +2,7 @@
 
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/rescaling.h"
 #include "player/playermodel.h"
 #include "skins/cassetteplayer.h"
 #include "skins/digitalplayer.h"
@@ -10,20 +11,41 @@
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <optional>
 
 namespace {
 // The motion of the change being made inside DeviceCard::animated(), if any.
 std::optional<Motion> pending;
+
+// Paints item and what it shows of its children under device into painter, for the pictures
+// they keep.
+void paintTree(QGraphicsItem& item, const QTransform& device, QPainter& painter)
+{
+    if (!(item.flags() & QGraphicsItem::ItemHasNoContents)) {
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item.boundingRect();
+        painter.save();
+        painter.setTransform(device);
+        item.paint(&painter, &option, nullptr);
+        painter.restore();
+    }
+    for (QGraphicsItem* child : item.childItems())
+        if (child->isVisible() && child->opacity() > 0)
+            paintTree(*child, child->itemTransform(&item) * device, painter);
+}
 } // namespace
 
 // The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
-// it stops the fade where it is.
+// it stops the fade where it is. It fades and scales the views' pictures as drawn, and they are
+// drawn sharp once it rests.
 struct DeviceCard::Transition {
     Transition(const Motion& motion, std::function<void(double)> show)
         : progress(&clock, 0, motion, std::move(show))
     {
+        progress.setRescaling(true);
     }
     QObject clock;
     AnimatedValue progress;
@@ -35,7 +57,6 @@ DeviceCard::DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent)
     , m_running(running)
     , m_skin(model.skin())
 {
-    setFlag(ItemHasNoContents);
     m_view = makeView(m_skin);
     connect(&m_model, &PlayerModel::skinChanged, this, &DeviceCard::skinChanged);
 }
@@ -124,6 +145,8 @@ void DeviceCard::skinChanged()
     m_transition = std::make_unique<Transition>(*pending, [this](double p) { showTransition(p); });
     showTransition(0);
     m_transition->progress.set(1);
+    m_unprimed = m_view;
+    update();
 }
 
 void DeviceCard::showTransition(double progress)
@@ -162,8 +185,20 @@ QPainterPath DeviceCard::shape() const
     return m_view->mapToParent(m_view->shape());
 }
 
-void DeviceCard::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
+// The incoming view comes in unseen. Its pictures are drawn now, once, where and as sharp as they
+// will rest on this painter's device, into nothing: while it grows they are stretched, and at
+// rest they are already there.
+void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (!m_unprimed)
+        return;
+    CardItem* view = m_unprimed;
+    m_unprimed = nullptr;
+    const Rescaling::Sharp kept;
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter unseen(&nowhere);
+    unseen.setRenderHints(painter->renderHints());
+    paintTree(*view, QTransform::fromTranslate(view->x(), view->y()) * painter->deviceTransform(), unseen);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -4,6 +4,7 @@
 #include "player/skin.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -59,6 +60,7 @@ private:
     bool m_overClear = false;
     Skin m_skin;
     CardItem* m_view = nullptr;
+    QPointer<CardItem> m_unprimed; // the incoming view, until its pictures are drawn at rest
     QList<Leaving> m_leaving;
     std::unique_ptr<Transition> m_transition;
 };

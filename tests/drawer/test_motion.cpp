@@ -1,6 +1,7 @@
 #include "test_motion.h"
 
 #include "cardstage.h"
+#include "drawnpictures.h"
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/layercache.h"
@@ -19,22 +20,6 @@
 
 namespace {
 constexpr int settleMs = 5000;
-
-// What the process has drawn so far: still layers, blurred shadows, soft-shadow pictures.
-struct Drawn {
-    int layers = LayerCache::totalDraws();
-    int blurs = Shadow::blurs();
-    int soft = SoftShadow::made();
-
-    Drawn since(const Drawn& before) const
-    {
-        Drawn d = *this;
-        d.layers -= before.layers;
-        d.blurs -= before.blurs;
-        d.soft -= before.soft;
-        return d;
-    }
-};
 
 // The glass card as the drawer shows it: at card scale 1.4, painted at a pixel density.
 struct CardScene {
@@ -68,15 +53,6 @@ struct CardScene {
     PlayerCard* card;
 };
 
-// Whatever earlier tests left moving has stopped, and its settling has been told.
-bool settle()
-{
-    const bool still = QTest::qWaitFor([] { return FrameDriver::shared().idle() && !Rescaling::shared().active(); },
-                                       settleMs);
-    QCoreApplication::processEvents();
-    return still;
-}
-
 QImage paintLayer(LayerCache& cache, double scale, int& drawn)
 {
     QImage image(100, 80, QImage::Format_ARGB32_Premultiplied);
@@ -109,7 +85,7 @@ void MotionTest::rescalingLastsWhileAMotionRuns()
     AnimatedValue plain(&owner, 0, Motion::easeOut(0.1), [&](double v) { shown = v; });
     AnimatedValue scaling(&owner, 0, Motion::spring(0.2, 0.8), [&](double v) { shown = v; });
     scaling.setRescaling(true);
-    QVERIFY(settle());
+    QVERIFY(settleMotions());
     QSignalSpy settled(&Rescaling::shared(), &Rescaling::settled);
 
     plain.set(1);
@@ -214,12 +190,12 @@ void MotionTest::coverStartsWithoutFading()
     CardScene stage(QStringLiteral("playing"), 1);
     QVERIFY(FrameDriver::shared().idle()); // the card appears as it is, its keys too
     const QImage before = stage.render();
-    const Drawn rest;
+    const DrawnPictures rest;
     // The next poll reports the same track: nothing to fade, nothing to draw.
     stage.model.setTrack(stage.model.track());
     QVERIFY(FrameDriver::shared().idle());
     QCOMPARE(stage.render(), before);
-    QCOMPARE(Drawn().since(rest).layers, 0);
+    QCOMPARE(DrawnPictures().since(rest).layers, 0);
 }
 
 void MotionTest::animationsDrawEachPictureOnce_data()
@@ -274,27 +250,27 @@ void MotionTest::animationsDrawEachPictureOnce()
         }
         return frames;
     };
-    QVERIFY(settle());
+    QVERIFY(settleMotions());
     {
         CardScene first(QStringLiteral("playing"), density);
         first.render();
         start(first.model);
         playThrough(first);
-        QVERIFY(settle());
+        QVERIFY(settleMotions());
         first.render();
     }
 
     CardScene stage(QStringLiteral("playing"), density);
     stage.render();
-    const Drawn rest;
+    const DrawnPictures rest;
     start(stage.model);
     QVERIFY(!FrameDriver::shared().idle());
     const int frames = playThrough(stage);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
-    QVERIFY(settle());
+    QVERIFY(settleMotions());
     const QImage settled = stage.render();
     CardStage::saveIfAsked(settled, QStringLiteral("motion-%1-%2-settled").arg(animation).arg(density));
-    const Drawn drawn = Drawn().since(rest);
+    const DrawnPictures drawn = DrawnPictures().since(rest);
     QVERIFY2(drawn.layers <= layers, qPrintable(QStringLiteral("%1 layers in %2 frames").arg(drawn.layers).arg(frames)));
     QCOMPARE(drawn.blurs, 0);
     QCOMPARE(drawn.soft, 0);

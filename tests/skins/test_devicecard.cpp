@@ -1,6 +1,7 @@
 #include "test_devicecard.h"
 
 #include "cardstage.h"
+#include "drawnpictures.h"
 #include "drawer/controls/animatedvalue.h"
 #include "platform/framedriver.h"
 #include "shared/lang.h"
@@ -38,12 +39,16 @@ QImage renderWithShadow(QGraphicsScene& scene, const QSizeF& card, const QColor&
     return image;
 }
 
-// Picks a finish of a skin from the card's menu, opened afresh as the user opens it.
+// Picks a finish of a skin from the card's menu, opened afresh as the user opens it; a skin of
+// one finish is picked by its own item.
 void pick(PlayerModel& model, const QString& skin, const QString& finish)
 {
     QMenu menu;
     SkinMenu::fill(menu, model);
-    find(*find(menu, skin)->menu(), finish)->trigger();
+    QAction* action = find(menu, skin);
+    if (action->menu())
+        action = find(*action->menu(), finish);
+    action->trigger();
 }
 
 // Every opacity the watched views take, each view's values in order.
@@ -88,6 +93,47 @@ struct MidFade {
     DeviceCard* card;
     QPointer<CardItem> first; // leaving
     QPointer<CardItem> second; // coming in
+};
+
+// The card host as the drawer shows it: at card scale 1.4, playing, painted at a pixel density
+// over an area that holds the views of both skins of a change with their shadows.
+struct ScaledCard {
+    static constexpr double cardScale = 1.4;
+
+    ScaledCard(Skin skin, Skin other, double density, bool still = false)
+        : density(density)
+    {
+        model.setSkin(skin, 0);
+        CardStage::stage(model, QStringLiteral("playing"));
+        model.staticRender = still;
+        card = new DeviceCard(model, false);
+        card->setScale(cardScale);
+        scene.addItem(card);
+        const QSizeF a = Skin(DeviceCard::shownSkin(skin)).baseSize();
+        const QSizeF b = Skin(DeviceCard::shownSkin(other)).baseSize();
+        area = QSizeF(std::max(a.width(), b.width()) + 80, std::max(a.height(), b.height()) + 100);
+    }
+
+    // Centred on the card's frame, as the views are.
+    QImage render()
+    {
+        QRectF shown(QPointF(), area);
+        shown.moveCenter(QRectF(QPointF(), card->size()).center() + QPointF(0, 10));
+        const QRectF source(shown.topLeft() * cardScale, area * cardScale);
+        QImage image((source.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(density);
+        image.fill(QColor(40, 44, 52));
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        scene.render(&p, QRectF(QPointF(), source.size()), source);
+        return image;
+    }
+
+    double density;
+    PlayerModel model;
+    QGraphicsScene scene;
+    DeviceCard* card;
+    QSizeF area; // in card points
 };
 
 QStringList marked(QMenu& menu)
@@ -345,4 +391,74 @@ void DeviceCardTest::overClearLooksTheSame()
     // On pixels that are not clear the difference shows that the new view took the setting.
     if (!crossFading)
         QCOMPARE(onGround != renderWithShadow(scene, card->size(), Qt::darkCyan), replaces);
+}
+
+void DeviceCardTest::crossFadeDrawsEachPictureOnce_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("density");
+    const QList<std::pair<const char*, const char*>> changes {
+        {"digital", "disc"}, {"disc", "cassette"}, {"cassette", "glass"}, {"glass", "digital"}};
+    for (double density : {1.0, 2.0})
+        for (const auto& [from, to] : changes)
+            QTest::addRow("%s-%s@%g", from, to, density) << QString::fromLatin1(from) << QString::fromLatin1(to) << density;
+}
+
+// A menu pick fades the pictures the views have, as a compositor would: the outgoing view's are
+// faded, the incoming view's are drawn once, stretched while it grows and drawn sharp at rest.
+void DeviceCardTest::crossFadeDrawsEachPictureOnce()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, density);
+    const Skin first = *Skin::fromRaw(from);
+    const Skin second = *Skin::fromRaw(to);
+    // Every frame painted as the drawer's window would, the first one at once; one mid-way is kept.
+    const auto playThrough = [&](ScaledCard& stage) {
+        pick(stage.model, to, QStringLiteral("0"));
+        const CardItem* coming = stage.card->view();
+        int frames = 0;
+        bool saved = false;
+        while (!FrameDriver::shared().idle()) {
+            const QImage frame = stage.render();
+            ++frames;
+            if (!saved && coming->opacity() >= 0.5) { // soft at most, never misplaced
+                SkinPictures::save(frame, QStringLiteral("fade-%1-%2-%3-moving").arg(from, to).arg(density));
+                saved = true;
+            }
+            QTest::qWait(4);
+        }
+        return frames;
+    };
+    QVERIFY(settleMotions());
+    {
+        ScaledCard once(first, second, density);
+        once.render();
+        playThrough(once);
+        QVERIFY(settleMotions());
+        once.render();
+    }
+
+    ScaledCard stage(first, second, density);
+    stage.render();
+    const DrawnPictures rest;
+    const int frames = playThrough(stage);
+    QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+    QVERIFY(settleMotions());
+    QVERIFY(stage.card->leaving().isEmpty());
+    const QImage settled = stage.render();
+    SkinPictures::save(settled, QStringLiteral("fade-%1-%2-%3-settled").arg(from, to).arg(density));
+    const DrawnPictures drawn = DrawnPictures().since(rest);
+    QCOMPARE(drawn.blurs, 0);
+    QCOMPARE(drawn.soft, 0);
+
+    // At rest it is the card that showed the new skin from the start, to the pixel; that card's
+    // first paint draws each of its layers once, and the fade drew each at most once more.
+    ScaledCard still(second, first, density, true);
+    const DrawnPictures before;
+    QCOMPARE(settled, still.render());
+    const int layers = DrawnPictures().since(before).layers;
+    QVERIFY2(drawn.layers <= 2 * layers,
+             qPrintable(QStringLiteral("%1 layers in %2 frames; the card has %3").arg(drawn.layers).arg(frames).arg(layers)));
 }

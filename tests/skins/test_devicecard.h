@@ -15,4 +15,6 @@ private slots:
     void rendersTheGlassCard();
     void overClearLooksTheSame_data();
     void overClearLooksTheSame();
+    void crossFadeDrawsEachPictureOnce_data();
+    void crossFadeDrawsEachPictureOnce();
 };

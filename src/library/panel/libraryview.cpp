@@ -100,6 +100,8 @@ LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* 
         setOpacity(std::clamp(v, 0.0, 1.0));
     })
 {
+    // The panel grows and fades as drawn; it is drawn sharp once it rests.
+    m_presence.setRescaling(true);
     setTransformOriginPoint(boundingRect().center());
     setScale(lib.shown() ? 1 : hiddenScale);
     setOpacity(lib.shown() ? 1 : 0);

@@ -14,11 +14,11 @@ PanelFixture::PanelFixture(bool still)
     scene.addItem(view);
 }
 
-QImage PanelFixture::render()
+QImage PanelFixture::render(double density)
 {
-    QImage image(QSize(int(LibraryView::panelWidth) * 2, int(LibraryView::panelHeight) * 2),
+    QImage image((QSizeF(LibraryView::panelWidth, LibraryView::panelHeight) * density).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    image.setDevicePixelRatio(density);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

@@ -17,7 +17,7 @@ struct PanelFixture {
     explicit PanelFixture(bool still = false);
     LibraryModel& lib() { return player.lib(); }
 
-    QImage render();
+    QImage render(double density = 2);
     // Saves the picture under $WRENFOLD_RENDER_DIR when it is set, for looking at.
     void keep(const QString& name);
     // A press and release at a point in scene coordinates.

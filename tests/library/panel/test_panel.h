@@ -50,6 +50,8 @@ private slots:
     void scrollDrawsOnlyTheRowsComingIntoView_data();
     void scrollDrawsOnlyTheRowsComingIntoView();
     void tabSlideLaysOutTheLabelsOnce();
+    void presenceDrawsEachPictureOnce_data();
+    void presenceDrawsEachPictureOnce();
 };
 
 class TestThumbnails : public QObject {

@@ -1,5 +1,7 @@
 #include "test_panel.h"
 
+#include "drawnpictures.h"
+
 #include "library/panel/hintview.h"
 #include "library/panel/panelbuttons.h"
 #include "library/panel/playlistdetail.h"
@@ -374,4 +376,72 @@ void TestLibraryView::tabSlideLaysOutTheLabelsOnce()
     PanelFixture started;
     started.lib().setTab(Tab::search);
     QVERIFY(f.render() == started.render());
+}
+
+void TestLibraryView::presenceDrawsEachPictureOnce_data()
+{
+    QTest::addColumn<bool>("opening");
+    QTest::addColumn<double>("density");
+    for (double density : {1.0, 2.0}) {
+        QTest::addRow("open@%g", density) << true << density;
+        QTest::addRow("close@%g", density) << false << density;
+    }
+}
+
+// The presence spring grows and fades the panel's pictures as drawn: each is drawn at most once
+// on the way and once sharp at rest; a panel on its way out draws nothing.
+void TestLibraryView::presenceDrawsEachPictureOnce()
+{
+    QFETCH(bool, opening);
+    QFETCH(double, density);
+    // From rest on the other side; every frame painted, as the panel's window would.
+    const QString keep = qEnvironmentVariable("WRENFOLD_RENDER_DIR");
+    const auto playThrough = [&](PanelFixture& panel, DrawnPictures& drawn) {
+        if (opening) {
+            panel.lib().setShown(false);
+            QVERIFY(settleMotions());
+        }
+        panel.render(density);
+        const DrawnPictures rest;
+        panel.lib().setShown(opening);
+        int frames = 0;
+        bool saved = false;
+        while (!FrameDriver::shared().idle()) {
+            const QImage frame = panel.render(density);
+            ++frames;
+            if (!saved && !keep.isEmpty() && panel.view->opacity() >= 0.5) { // soft at most, never misplaced
+                frame.save(keep + QStringLiteral("/presence-%1-%2-moving.png").arg(opening ? "open" : "close").arg(density));
+                saved = true;
+            }
+            QTest::qWait(4);
+        }
+        QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+        QVERIFY(settleMotions());
+        drawn = DrawnPictures().since(rest);
+    };
+    QVERIFY(settleMotions());
+    DrawnPictures drawn;
+    {
+        PanelFixture once;
+        playThrough(once, drawn);
+    }
+    PanelFixture panel;
+    playThrough(panel, drawn);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(drawn.blurs, 0);
+    QCOMPARE(drawn.soft, 0);
+    const QImage settled = panel.render(density);
+
+    // At rest it is the panel that was in that state from the start; that panel's first paint
+    // draws each of its layers once.
+    PanelFixture still;
+    if (!opening) {
+        still.player.staticRender = true;
+        still.lib().setShown(false);
+    }
+    const DrawnPictures before;
+    QCOMPARE(settled, still.render(density));
+    const int layers = DrawnPictures().since(before).layers;
+    QVERIFY2(drawn.layers <= 2 * layers, qPrintable(QStringLiteral("%1 layers; the panel has %2").arg(drawn.layers).arg(layers)));
 }

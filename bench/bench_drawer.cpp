@@ -118,7 +118,7 @@ void repaint(benchmark::State& state)
     state.SetLabel(skinOf(state).rawValue().toStdString());
 }
 
-// The frame: a spring tick, then the whole drawer content repainted.
+// The steady frame: a spring tick, then the whole drawer content repainted.
 void frame(benchmark::State& state)
 {
     PlayerModel player;

@@ -39,11 +39,11 @@ int printReport(const QList<RowResult>& rows, int density)
     const Goals g = goalsFor(density);
     std::printf("\n== density %d (QT_SCALE_FACTOR=%d), card scale 1.4, a track playing ==\n", density, density);
     std::printf("goals, warm: p95 <= %g ms, worst <= %g ms; start cold (the worst of the "
-                "first 50 ms of the row's first run in the process) <= %g ms; the run within %.0f ms (a display frame) of the Part's timing, a span for a spring's tail; "
+                "first 50 ms of the row's first run in the process) <= %g ms; the run within %.0f ms (a display frame) of its motion's timing, a span for a spring's tail; "
                 "steady playback median <= %g ms (bench_drawer's frame goal). ✗ marks a miss.\n",
                 g.p95, g.worst, g.cold, frameSeconds * 1000, g.steady);
     std::printf("%-42s %6s %8s %8s %8s %10s %10s %19s\n", "animation (warm run, ms)", "frames", "median", "p95", "worst",
-                "start cold", "start warm", "ran / Part (ms)");
+                "start cold", "start warm", "ran / due (ms)");
     int missed = 0;
     for (const RowResult& r : rows) {
         if (r.warm.isEmpty()) {
@@ -60,11 +60,11 @@ int printReport(const QList<RowResult>& rows, int density)
         const bool coldMiss = r.coldStart > g.cold;
         QByteArray ran = "-";
         bool ranMiss = false;
-        if (r.part) {
-            ranMiss = r.ran < r.part->from - frameSeconds || r.ran > r.part->to + frameSeconds;
+        if (r.due) {
+            ranMiss = r.ran < r.due->from - frameSeconds || r.ran > r.due->to + frameSeconds;
             const auto ms = [](double s) { return QByteArray::number(std::lround(s * 1000)); };
-            const QByteArray part = r.part->from == r.part->to ? ms(r.part->to) : ms(r.part->from) + "–" + ms(r.part->to);
-            ran = ms(r.ran) + " / " + part + (ranMiss ? "✗" : " ");
+            const QByteArray due = r.due->from == r.due->to ? ms(r.due->to) : ms(r.due->from) + "–" + ms(r.due->to);
+            ran = ms(r.ran) + " / " + due + (ranMiss ? "✗" : " ");
         }
         const auto start = [](double ms, bool miss) { return ms < 0 ? QByteArray("       -  ") : figure(ms, miss, 9); };
         std::printf("%-42s %6lld %s %s %s %s %s %19s%s\n", qPrintable(r.name), static_cast<long long>(r.warm.size()),

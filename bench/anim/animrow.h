@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parttiming.h"
+#include "motiontiming.h"
 
 #include <QList>
 #include <QString>
@@ -19,9 +19,9 @@ struct AnimRow {
     QString name;
     QList<Step> steps;
     double tail = 1.2; // seconds the row watches after its last step
-    // The Part's timing from the last measured step, asked just before it; none for a drag,
+    // The motion's timing from the last measured step, asked just before it; none for a drag,
     // which runs as long as the hand moves.
-    std::function<PartTiming::Span()> partTiming;
+    std::function<MotionTiming::Span()> motionTiming;
     // Counts the steady frames too: the row is playback with nothing else moving.
     bool steady = false;
     // Untimed: puts back what the row changed, before the pause between rows.

@@ -2,7 +2,7 @@
 
 #include "animstage.h"
 #include "drawer/drawercontroller.h"
-#include "parttiming.h"
+#include "motiontiming.h"
 #include "skins/digitalpad.h"
 #include "skins/keys.h"
 #include "xuser.h"
@@ -31,16 +31,16 @@ Find byClass(const char* cls)
     return [cls](const Hand& h) { return h.s.item(cls); };
 }
 
-using Timing = std::function<PartTiming::Span()>;
+using Timing = std::function<MotionTiming::Span()>;
 
 Timing spring(double response, double damping)
 {
-    return [=] { return PartTiming::spring(response, damping); };
+    return [=] { return MotionTiming::spring(response, damping); };
 }
 
 Timing eased(double seconds)
 {
-    return [=] { return PartTiming::Span {seconds, seconds}; };
+    return [=] { return MotionTiming::Span {seconds, seconds}; };
 }
 
 QPointF circle(double radius, double fromDegrees, double turns, double u)
@@ -182,8 +182,8 @@ public:
     {
         DrawerController* d = &h.s.drawer();
         AnimRow& row = add(name, 1.2, [d] {
-            const double t = PartTiming::drawerSpring(d->reveal(), d->isOpen() ? 0 : d->geometry().travel());
-            return PartTiming::Span {t, t};
+            const double t = MotionTiming::drawerSpring(d->reveal(), d->isOpen() ? 0 : d->geometry().travel());
+            return MotionTiming::Span {t, t};
         });
         // The pointer stays on the tab, as a hand does: the tab's hover spring, which ends before
         // the drawer's, runs beside it.

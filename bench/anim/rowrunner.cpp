@@ -41,7 +41,7 @@ void RowRunner::runRow()
 {
     m_windowStart = -1;
     m_lastMeasured = -1;
-    m_part.reset();
+    m_due.reset();
     later(m_rows[m_index].steps.first().after, [this] { runStep(0, m_clock.now() + giveUp); });
 }
 
@@ -49,7 +49,7 @@ void RowRunner::runStep(int index, double giveUpAt)
 {
     const AnimRow& row = m_rows[m_index];
     const AnimRow::Step& step = row.steps[index];
-    const auto part = step.measured && row.partTiming ? std::optional(row.partTiming()) : std::nullopt;
+    const auto due = step.measured && row.motionTiming ? std::optional(row.motionTiming()) : std::nullopt;
     m_clock.startHere();
     const double before = m_clock.now();
     if (!step.act()) {
@@ -62,8 +62,8 @@ void RowRunner::runStep(int index, double giveUpAt)
         return;
     }
     if (step.measured) {
-        if (part)
-            m_part = part;
+        if (due)
+            m_due = due;
         m_lastMeasured = before;
         if (m_windowStart < 0)
             m_windowStart = before;
@@ -97,7 +97,7 @@ void RowRunner::endRow()
     if (m_pass == m_passes - 1) {
         result.warmStart = start;
         result.warm = frames;
-        result.part = m_part;
+        result.due = m_due;
         result.ran = lastEnd >= 0 && !row.steady ? lastEnd - m_lastMeasured : -1;
     }
     if (row.after)

@@ -17,7 +17,7 @@ struct RowResult {
     double warmStart = -1;
     QList<double> warm; // ms of each frame
     double ran = -1; // seconds from its last measured step to the end of its last frame
-    std::optional<PartTiming::Span> part; // seconds the Part gives; none for a drag
+    std::optional<MotionTiming::Span> due; // seconds the motion is given; none for a drag
     bool steady = false;
 };
 
@@ -44,5 +44,5 @@ private:
     int m_index = 0;
     double m_windowStart = -1;
     double m_lastMeasured = -1;
-    std::optional<PartTiming::Span> m_part;
+    std::optional<MotionTiming::Span> m_due;
 };

@@ -2,7 +2,7 @@
 
 // How long the Parts say an animation runs, in seconds, worked out here from their parameters
 // rather than taken from the code under test.
-namespace PartTiming {
+namespace MotionTiming {
 // When an animation ends: a span, since a spring's tail has no one instant.
 struct Span {
     double from;
@@ -12,6 +12,6 @@ struct Span {
 // 1 % of its move to the time it stays within 0.1 %.
 Span spring(double response, double dampingFraction);
 // The drawer's own spring (stiffness 380, damping 27) on its 1/120 s ticks, from reveal to target
-// at rest, until the settled test of its Part holds.
+// at rest, until its settled test holds.
 double drawerSpring(double reveal, double target);
 }

@@ -1,9 +1,9 @@
-#include "parttiming.h"
+#include "motiontiming.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace PartTiming {
+namespace MotionTiming {
 
 namespace {
 // The time from which the spring stays within within × its move.
@@ -55,4 +55,4 @@ double drawerSpring(double reveal, double target)
     }
     return ticks * dt;
 }
-} // namespace PartTiming
+} // namespace MotionTiming

@@ -1,6 +1,6 @@
 #pragma once
 
-// How long the Parts say an animation runs, in seconds, worked out here from their parameters
+// How long an animation is meant to run, in seconds, worked out here from its motion's parameters
 // rather than taken from the code under test.
 namespace MotionTiming {
 // When an animation ends: a span, since a spring's tail has no one instant.

@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Shadow {
@@ -17,13 +18,19 @@ int blurCount = 0;
 
 // Rows are blurred in bands of this many, each band on a pool thread.
 constexpr int bandRows = 64;
+constexpr qsizetype pooledPixels = 256 * 256;
 
-QList<int> bandsOf(int length)
+// Calls pass with the first row (or column) of each band; bands go to the pool only when the
+// picture is big enough to be worth waking its threads.
+void inBands(const QImage& alpha, int length, const std::function<void(int)>& pass)
 {
     QList<int> starts;
     for (int at = 0; at < length; at += bandRows)
         starts.append(at);
-    return starts;
+    if (qsizetype(alpha.width()) * alpha.height() < pooledPixels)
+        std::for_each(starts.cbegin(), starts.cend(), pass);
+    else
+        QtConcurrent::blockingMap(starts, pass);
 }
 
 // One running-sum box pass along every row, edges held at their last value.
@@ -34,7 +41,7 @@ void rowPass(QImage& alpha, int r)
     const int width = alpha.width();
     const int height = alpha.height();
     const double norm = 1.0 / (2 * r + 1);
-    QtConcurrent::blockingMap(bandsOf(height), [bits, stride, width, height, r, norm](int top) {
+    inBands(alpha, height, [bits, stride, width, height, r, norm](int top) {
         std::vector<uchar> line(width);
         for (int y = top; y < std::min(top + bandRows, height); ++y) {
             uchar* p = bits + y * stride;
@@ -62,7 +69,7 @@ void columnPass(QImage& alpha, int r)
     const int width = alpha.width();
     const int height = alpha.height();
     const double norm = 1.0 / (2 * r + 1);
-    QtConcurrent::blockingMap(bandsOf(width), [from, bits, stride, width, height, r, norm](int left) {
+    inBands(alpha, width, [from, bits, stride, width, height, r, norm](int left) {
         const int columns = std::min(left + bandRows, width) - left;
         std::vector<int> sum(columns, 0);
         const auto row = [from, stride, left, height](int y) { return from + std::clamp(y, 0, height - 1) * stride + left; };

@@ -1,6 +1,7 @@
 #include "devmodes/devmode.h"
 #include "main/appdelegate.h"
 #include "main/startupenv.h"
+#include "shared/heapreuse.h"
 #include "shared/lang.h"
 #include "platform/singleinstance.h"
 
@@ -19,6 +20,7 @@ const QString builtInIdentifier = QStringLiteral("app.wrenfold.Wrenfold");
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    reuseFreedPictureMemory();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const DevMode mode = DevMode::choose(env);
     // Before the start-up notes: the refusal is the one line printed.

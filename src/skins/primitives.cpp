@@ -113,10 +113,10 @@ QString cacheKey(const Finish& f)
 namespace {
 // What draw paints over frame, on a clear layer at scale device pixels per point.
 QImage drawnLayer(const QRectF& frame, double scale, QPainter::RenderHints hints,
-                  const std::function<void(QPainter&)>& draw)
+                  const std::function<void(QPainter&)>& draw,
+                  QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
-    QImage layer(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage layer(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)), format);
     layer.fill(Qt::transparent);
     QPainter p(&layer);
     p.setRenderHints(hints);
@@ -160,9 +160,10 @@ void maskedLayer(QPainter& painter, const QRectF& frame, const QPainterPath& mas
         return;
     const double scale = SoftShadow::deviceScale(painter);
     QImage layer = drawnLayer(frame, scale, painter.renderHints() | QPainter::Antialiasing, draw);
-    // A fill only touches what it covers, so the mask is a whole picture of its own.
+    // A fill only touches what it covers, so the mask is a whole picture of its own; only its
+    // alpha counts, a quarter of the memory of a colour layer.
     const QImage keep = drawnLayer(frame, scale, QPainter::Antialiasing,
-                                   [&mask](QPainter& m) { m.fillPath(mask, Qt::black); });
+                                   [&mask](QPainter& m) { m.fillPath(mask, Qt::black); }, QImage::Format_Alpha8);
     QPainter p(&layer);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, keep);

@@ -6,6 +6,7 @@
 
 #include <QCache>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -192,23 +193,36 @@ QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops
     for (const Drop& d : drops)
         reach = std::max(reach, 3 * Shadow::sigma(d.radius) + std::max(std::abs(d.offset.x()), std::abs(d.offset.y())));
     const int pad = int(std::ceil((reach + 1) * scale));
+    const QImage alpha = alphaOf(picture);
+    // Each drop is blurred on its own pool thread; they are laid down in order afterwards.
+    struct Blurred {
+        QImage image;
+        int pad = 0;
+        int factor = 1;
+    };
+    const QList<Blurred> blurred = QtConcurrent::blockingMapped(drops, [&alpha, scale](const Drop& d) {
+        Blurred b;
+        if (d.color.alpha() == 0)
+            return b;
+        const double sigmaPixels = Shadow::sigma(d.radius) * scale;
+        b.pad = int(std::ceil(3 * sigmaPixels)) + 1;
+        b.image = blurredCopy(alpha, b.pad, sigmaPixels, d.color, &b.factor);
+        return b;
+    });
     QImage out(picture.width() + 2 * pad, picture.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
-    const QImage alpha = alphaOf(picture);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (auto d = drops.crbegin(); d != drops.crend(); ++d) {
-        if (d->color.alpha() == 0)
+    for (qsizetype i = drops.size() - 1; i >= 0; --i) {
+        const Blurred& b = blurred[i];
+        if (b.image.isNull())
             continue;
-        const double sigmaPixels = Shadow::sigma(d->radius) * scale;
-        const int blurPad = int(std::ceil(3 * sigmaPixels)) + 1;
-        int k = 1;
-        const QImage shadow = blurredCopy(alpha, blurPad, sigmaPixels, d->color, &k);
-        const QPointF at = QPointF(pad - blurPad, pad - blurPad) + d->offset * scale;
-        if (k == 1 && d->radius == 0)
-            p.drawImage(at, shadow);
+        const int k = b.factor;
+        const QPointF at = QPointF(pad - b.pad, pad - b.pad) + drops[i].offset * scale;
+        if (k == 1 && drops[i].radius == 0)
+            p.drawImage(at, b.image);
         else
-            p.drawImage(QRectF(at, QSizeF(shadow.width() * k, shadow.height() * k)), shadow);
+            p.drawImage(QRectF(at, QSizeF(b.image.width() * k, b.image.height() * k)), b.image);
     }
     p.drawImage(pad, pad, picture);
     p.end();

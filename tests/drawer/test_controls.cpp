@@ -495,6 +495,44 @@ void ControlsTest::glyphsExistForEveryName()
     QVERIFY(Glyphs::path(QStringLiteral("no.such.symbol"), 20).isEmpty());
 }
 
+void ControlsTest::blurIsEvenAcrossBands_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("sigma");
+    QTest::addRow("one pixel") << QSize(1, 1) << 3.0;
+    QTest::addRow("narrower than the blur") << QSize(3, 200) << 9.0;
+    QTest::addRow("several bands, ragged ends") << QSize(150, 70) << 4.2;
+    QTest::addRow("wide blur over many bands") << QSize(300, 129) << 30.8;
+}
+
+// The blur runs in bands on several threads: a flat picture stays flat and a mirrored one stays
+// mirrored, so no band edge shows.
+void ControlsTest::blurIsEvenAcrossBands()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, sigma);
+    QImage flat(size, QImage::Format_Alpha8);
+    flat.fill(173);
+    Shadow::blurAlpha(flat, sigma);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(flat.constScanLine(y)[x], uchar(173));
+    QImage mirrored(size, QImage::Format_Alpha8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int mx = std::min(x, size.width() - 1 - x);
+            const int my = std::min(y, size.height() - 1 - y);
+            mirrored.scanLine(y)[x] = uchar((mx * 37 + my * 11) % 7 == 0 ? 255 : (mx * my) % 60);
+        }
+    Shadow::blurAlpha(mirrored, sigma);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const uchar at = mirrored.constScanLine(y)[x];
+            QCOMPARE(mirrored.constScanLine(y)[size.width() - 1 - x], at);
+            QCOMPARE(mirrored.constScanLine(size.height() - 1 - y)[x], at);
+        }
+}
+
 void ControlsTest::shadowFadesWithoutBlurringAgain_data()
 {
     QTest::addColumn<double>("scale");

@@ -24,6 +24,8 @@ private slots:
     void pressCancelledSpringsBackWithoutAction_data();
     void pressCancelledSpringsBackWithoutAction();
     void glyphsExistForEveryName();
+    void blurIsEvenAcrossBands_data();
+    void blurIsEvenAcrossBands();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();
     void layerMatchesDirectDrawing_data();

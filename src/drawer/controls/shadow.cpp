@@ -6,31 +6,88 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Shadow {
 namespace {
 int blurCount = 0;
 
-// One pass of a running-sum box blur along rows (step 1) or columns (step = bytes per line).
-void boxPass(uchar* data, int count, int length, int lineStep, int step, int r)
+// Rows are blurred in bands of this many, each band on a pool thread.
+constexpr int bandRows = 64;
+constexpr qsizetype pooledPixels = 256 * 256;
+
+// Calls pass with the first row (or column) of each band; bands go to the pool only when the
+// picture is big enough to be worth waking its threads.
+void inBands(const QImage& alpha, int length, const std::function<void(int)>& pass)
 {
-    std::vector<uchar> line(length);
+    QList<int> starts;
+    for (int at = 0; at < length; at += bandRows)
+        starts.append(at);
+    if (qsizetype(alpha.width()) * alpha.height() < pooledPixels)
+        std::for_each(starts.cbegin(), starts.cend(), pass);
+    else
+        QtConcurrent::blockingMap(starts, pass);
+}
+
+// One running-sum box pass along every row, edges held at their last value.
+void rowPass(QImage& alpha, int r)
+{
+    uchar* const bits = alpha.bits();
+    const qsizetype stride = alpha.bytesPerLine();
+    const int width = alpha.width();
+    const int height = alpha.height();
     const double norm = 1.0 / (2 * r + 1);
-    for (int l = 0; l < count; ++l) {
-        uchar* p = data + l * lineStep;
-        for (int i = 0; i < length; ++i)
-            line[i] = p[i * step];
-        int sum = 0;
-        for (int i = -r; i <= r; ++i)
-            sum += line[std::clamp(i, 0, length - 1)];
-        for (int i = 0; i < length; ++i) {
-            p[i * step] = static_cast<uchar>(sum * norm + 0.5);
-            sum += line[std::min(i + r + 1, length - 1)] - line[std::max(i - r, 0)];
+    inBands(alpha, height, [bits, stride, width, height, r, norm](int top) {
+        std::vector<uchar> line(width);
+        for (int y = top; y < std::min(top + bandRows, height); ++y) {
+            uchar* p = bits + y * stride;
+            for (int i = 0; i < width; ++i)
+                line[i] = p[i];
+            int sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += line[std::clamp(i, 0, width - 1)];
+            for (int i = 0; i < width; ++i) {
+                p[i] = static_cast<uchar>(sum * norm + 0.5);
+                sum += line[std::min(i + r + 1, width - 1)] - line[std::max(i - r, 0)];
+            }
         }
-    }
+    });
+}
+
+// The same pass down every column, kept a row at a time so it walks memory in order: a running
+// sum per column over a copy of the picture.
+void columnPass(QImage& alpha, int r)
+{
+    const QImage source = alpha.copy();
+    const uchar* const from = source.constBits();
+    uchar* const bits = alpha.bits();
+    const qsizetype stride = alpha.bytesPerLine();
+    const int width = alpha.width();
+    const int height = alpha.height();
+    const double norm = 1.0 / (2 * r + 1);
+    inBands(alpha, width, [from, bits, stride, width, height, r, norm](int left) {
+        const int columns = std::min(left + bandRows, width) - left;
+        std::vector<int> sum(columns, 0);
+        const auto row = [from, stride, left, height](int y) { return from + std::clamp(y, 0, height - 1) * stride + left; };
+        for (int i = -r; i <= r; ++i) {
+            const uchar* in = row(i);
+            for (int x = 0; x < columns; ++x)
+                sum[x] += in[x];
+        }
+        for (int y = 0; y < height; ++y) {
+            uchar* out = bits + y * stride + left;
+            const uchar* add = row(y + r + 1);
+            const uchar* drop = row(y - r);
+            for (int x = 0; x < columns; ++x) {
+                out[x] = static_cast<uchar>(sum[x] * norm + 0.5);
+                sum[x] += add[x] - drop[x];
+            }
+        }
+    });
 }
 
 QImage make(const QSizeF& size, double corner, const QColor& color, double sigma, double pad, double scale)
@@ -84,9 +141,11 @@ struct Picture {
 void blurAlpha(QImage& alpha, double sigmaPixels)
 {
     const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigmaPixels * sigmaPixels + 1) - 1) / 2)));
+    if (alpha.isNull())
+        return;
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(alpha.bits(), alpha.height(), alpha.width(), alpha.bytesPerLine(), 1, r);
-        boxPass(alpha.bits(), alpha.width(), alpha.height(), 1, alpha.bytesPerLine(), r);
+        rowPass(alpha, r);
+        columnPass(alpha, r);
     }
 }
 

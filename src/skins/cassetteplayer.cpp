@@ -7,6 +7,7 @@
 #include "skins/deckparts.h"
 #include "skins/keys.h"
 #include "skins/primitives.h"
+#include "skins/shownfinish.h"
 
 #include <QPainter>
 #include <optional>
@@ -92,10 +93,11 @@ private:
 CassettePlayer::CassettePlayer(PlayerModel& m, bool running, QGraphicsItem* parent)
     : CardItem(parent)
     , m_model(m)
+    , m_finish(new ShownFinish(m, this))
     , m_running(running)
 {
     const Layout l = layout();
-    const Finish f = m.finish();
+    const Finish f = m_finish->finish();
 
     // The lever keys stand behind the body: their lower 10 points hide under its top edge.
     double x = (width - (3 * 52 + 66 + 3 * keyGap)) / 2;
@@ -147,8 +149,9 @@ CassettePlayer::CassettePlayer(PlayerModel& m, bool running, QGraphicsItem* pare
     m_wheel->setPos((width - (volumeW + 10 + ThumbWheel::width)) / 2 + volumeW + 10, l.volumeTop);
     m_wheel->onChange = [&m](double v) { m.send(Command::volume(v * 100)); };
 
-    for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::scrubTimeChanged, &PlayerModel::finishIndexChanged})
+    for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::scrubTimeChanged})
         connect(&m_model, signal, this, &CassettePlayer::refresh);
+    connect(m_finish, &ShownFinish::changed, this, &CassettePlayer::refresh);
     refresh();
 }
 
@@ -161,11 +164,11 @@ void CassettePlayer::setRunning(bool running)
 void CassettePlayer::refresh()
 {
     const Track& t = m_model.track();
-    const Finish f = m_model.finish();
+    const Finish f = m_finish->finish();
     m_play->setLatched(t.playing);
     // Only what changed repaints: a poll that moves the time alone turns the counter only.
-    if (m_finishShown != m_model.finishIndex()) {
-        m_finishShown = m_model.finishIndex();
+    if (m_finishShown != m_finish->index()) {
+        m_finishShown = m_finish->index();
         m_like->setFinish(f);
         m_list->setFinish(f);
         update();
@@ -200,15 +203,15 @@ QPainterPath CassettePlayer::opaqueArea() const
 
 void CassettePlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const Finish f = m_model.finish();
-    m_layer.paint(*painter, boundingRect(), LayerCache::key(m_model.finishIndex(), f.hi.rgba(), f.lo.rgba()),
+    const Finish f = m_finish->finish();
+    m_layer.paint(*painter, boundingRect(), LayerCache::key(m_finish->index(), f.hi.rgba(), f.lo.rgba()),
                   [this](QPainter& p) { drawStill(p); });
 }
 
 void CassettePlayer::drawStill(QPainter& p) const
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    const Finish f = m_model.finish();
+    const Finish f = m_finish->finish();
     const Layout l = layout();
     Body3D {SkinShape::rounded(24), f, bodyDepth}.paint(p, bodyRect);
 

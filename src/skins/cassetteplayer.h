@@ -9,6 +9,7 @@
 class Cassette;
 class PianoKey;
 class PlayerModel;
+class ShownFinish;
 class TapeCounter;
 class ThumbWheel;
 class WellKey;
@@ -48,6 +49,7 @@ private:
     void drawStill(QPainter& painter) const;
 
     PlayerModel& m_model;
+    ShownFinish* m_finish;
     bool m_running;
     SpinState m_tapeSpin;
     PianoKey* m_stop;

@@ -7,6 +7,7 @@
 #include "skins/dragtracker.h"
 #include "skins/keys.h"
 #include "skins/primitives.h"
+#include "skins/shownfinish.h"
 #include "skins/skinmaths.h"
 #include "skins/skinsounds.h"
 
@@ -139,13 +140,14 @@ QColor inkAt(const Finish& f, double a)
 }
 } // namespace
 
-DigitalPad::DigitalPad(PlayerModel& m, QGraphicsItem* parent)
+DigitalPad::DigitalPad(PlayerModel& m, const ShownFinish& finish, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_m(m)
+    , m_finish(finish)
 {
     setAcceptedMouseButtons(Qt::NoButton);
     setFlag(ItemHasNoContents);
-    const Finish f = m.finish();
+    const Finish f = finish.finish();
     m_wheel = new Wheel(*this, this);
     m_wheel->setPos(wheelRect.topLeft());
 
@@ -184,8 +186,8 @@ DigitalPad::DigitalPad(PlayerModel& m, QGraphicsItem* parent)
     m_like->setPos(sideKeyPos(likeAt));
     m_like->action = [&m] { m.send(Command::like()); };
 
-    for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::finishIndexChanged, &PlayerModel::skinChanged})
-        connect(&m_m, signal, this, &DigitalPad::refresh);
+    connect(&m_m, &PlayerModel::trackChanged, this, &DigitalPad::refresh);
+    connect(&finish, &ShownFinish::changed, this, &DigitalPad::refresh);
     m_liked = !m.track().liked; // so the first refresh sets the label
     refresh();
 }
@@ -193,7 +195,7 @@ DigitalPad::DigitalPad(PlayerModel& m, QGraphicsItem* parent)
 void DigitalPad::refresh()
 {
     // Polls repeat the same state: touch only what changed, so nothing else repaints.
-    const Finish f = m_m.finish();
+    const Finish f = m_finish.finish();
     if (cacheKey(f) != m_finishShown) {
         m_finishShown = cacheKey(f);
         for (RoundKey* key : {m_centre, m_menu, m_like})
@@ -247,7 +249,7 @@ void DigitalPad::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
 
 void DigitalPad::paintStill(QPainter& p) const
 {
-    const Finish f = m_m.finish();
+    const Finish f = m_finish.finish();
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     QColor floor = towardsBlack(f.lo, 0.25);
     floor.setAlphaF(floor.alphaF() * 0.55f);

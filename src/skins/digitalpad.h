@@ -6,6 +6,7 @@
 class PlayerModel;
 class PressButton;
 class RoundKey;
+class ShownFinish;
 
 // The digital player's click wheel: turning it seeks in notches of 15° (a full tick and 2 s of
 // preview each, forwards clockwise), arrow keys for volume and previous/next, the centre key for
@@ -19,7 +20,8 @@ public:
     static constexpr double notch = 15; // degrees
     static constexpr double notchSeconds = 2;
 
-    explicit DigitalPad(PlayerModel& m, QGraphicsItem* parent = nullptr);
+    // The pad is drawn in its player's finish.
+    DigitalPad(PlayerModel& m, const ShownFinish& finish, QGraphicsItem* parent = nullptr);
 
     // The wheel gesture, in the wheel's own coordinates (its centre is (83, 83)).
     void wheelChanged(const QPointF& p);
@@ -45,6 +47,7 @@ private:
     void refresh();
 
     PlayerModel& m_m;
+    const ShownFinish& m_finish;
     std::optional<double> m_lastAngle;
     double m_acc = 0;
     bool m_liked = false;

@@ -6,6 +6,7 @@
 #include "skins/digitalpad.h"
 #include "skins/digitalscreen.h"
 #include "skins/primitives.h"
+#include "skins/shownfinish.h"
 
 #include <QPainter>
 
@@ -54,14 +55,15 @@ QColor inkAt(const Finish& f, double a)
 DigitalPlayer::DigitalPlayer(PlayerModel& m, bool running, QGraphicsItem* parent)
     : CardItem(parent)
     , m_m(m)
+    , m_finish(new ShownFinish(m, this))
 {
     setAcceptedMouseButtons(Qt::NoButton);
     m_screen = new DigitalScreen(m, running, this);
     m_screen->setPos(body.center().x() - DigitalScreen::width / 2, screenTop());
-    m_pad = new DigitalPad(m, this);
+    m_pad = new DigitalPad(m, *m_finish, this);
     m_pad->setPos(body.center().x() - DigitalPad::width / 2, screenTop() + DigitalScreen::height + padGap);
-    for (auto signal : {&PlayerModel::finishIndexChanged, &PlayerModel::skinChanged, &PlayerModel::backdropChanged})
-        connect(&m_m, signal, this, [this] { update(); });
+    connect(m_finish, &ShownFinish::changed, this, [this] { update(); });
+    connect(&m_m, &PlayerModel::backdropChanged, this, [this] { update(); });
 }
 
 void DigitalPlayer::setRunning(bool running)
@@ -78,13 +80,13 @@ QRectF DigitalPlayer::boundingRect() const
 // full repaint copies them once.
 void DigitalPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_m.finish()), m_screen->stillKey()),
+    m_still.paint(*painter, boundingRect(), LayerCache::key(cacheKey(m_finish->finish()), m_screen->stillKey()),
                   [this](QPainter& p) { paintStill(p); });
 }
 
 void DigitalPlayer::paintStill(QPainter& p) const
 {
-    const Finish f = m_m.finish();
+    const Finish f = m_finish->finish();
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     bodyOf(f).paint(p, body);
 

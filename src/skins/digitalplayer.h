@@ -6,6 +6,7 @@
 class DigitalPad;
 class DigitalScreen;
 class PlayerModel;
+class ShownFinish;
 
 // The digital skin: a pocket player in the current finish with its brand legend, colour screen
 // and click wheel, laid out in the 312 × 530 card.
@@ -33,6 +34,7 @@ private:
     void paintStill(QPainter& painter) const;
 
     PlayerModel& m_m;
+    ShownFinish* m_finish;
     LayerCache m_still{LayerCache::Copy::plain};
     DigitalScreen* m_screen;
     DigitalPad* m_pad;

@@ -6,6 +6,7 @@
 #include "skins/discparts.h"
 #include "skins/keys.h"
 #include "skins/primitives.h"
+#include "skins/shownfinish.h"
 #include "skins/skinsounds.h"
 #include "skins/softshadow.h"
 #include "skins/spinningdisc.h"
@@ -73,9 +74,10 @@ WellKey* key(const Finish& f, double size, bool well, KeyLabel label, QPointF ce
 DiscPlayer::DiscPlayer(PlayerModel& m, bool running, QGraphicsItem* parent)
     : CardItem(parent)
     , m_model(m)
+    , m_finish(new ShownFinish(m, this))
     , m_running(running)
 {
-    const Finish f = m.finish();
+    const Finish f = m_finish->finish();
     const QPointF w = windowCenter();
 
     m_dial = new VolumeDial(this);
@@ -108,8 +110,9 @@ DiscPlayer::DiscPlayer(PlayerModel& m, bool running, QGraphicsItem* parent)
                  bodyCenter + QPointF(106, 54), this);
     m_next->action = [&m] { m.send(Command::next()); };
 
-    for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::scrubTimeChanged, &PlayerModel::finishIndexChanged})
+    for (auto signal : {&PlayerModel::trackChanged, &PlayerModel::scrubTimeChanged})
         connect(&m_model, signal, this, &DiscPlayer::refresh);
+    connect(m_finish, &ShownFinish::changed, this, &DiscPlayer::refresh);
     refresh();
 }
 
@@ -136,9 +139,9 @@ void DiscPlayer::refresh()
     const Track& t = m_model.track();
     const Glyphs::Weight bold = Glyphs::Weight::bold;
     // Only what changed repaints: a poll that moves the time alone leaves the keys be.
-    if (m_finishShown != m_model.finishIndex()) {
-        m_finishShown = m_model.finishIndex();
-        const Finish f = m_model.finish();
+    if (m_finishShown != m_finish->index()) {
+        m_finishShown = m_finish->index();
+        const Finish f = m_finish->finish();
         for (WellKey* k : {m_play, m_like, m_list, m_previous, m_next})
             k->setFinish(f);
         update();
@@ -210,17 +213,17 @@ QPainterPath DiscPlayer::opaqueArea() const
 
 void DiscPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const Finish f = m_model.finish();
+    const Finish f = m_finish->finish();
     // The disc is opaque within its circle: the body under the square inside it need not be copied.
     const QRectF underDisc = around(windowCenter(), discSize / std::numbers::sqrt2);
-    m_layer.paint(*painter, boundingRect(), LayerCache::key(m_model.finishIndex(), f.hi.rgba(), f.lo.rgba()),
+    m_layer.paint(*painter, boundingRect(), LayerCache::key(m_finish->index(), f.hi.rgba(), f.lo.rgba()),
                   [this](QPainter& p) { drawStill(p); }, underDisc);
 }
 
 void DiscPlayer::drawStill(QPainter& p) const
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    const Finish f = m_model.finish();
+    const Finish f = m_finish->finish();
     const SkinShape circle = SkinShape::circle();
     Body3D {circle, f, bodyDepth, QPointF(0.5, 0.5 + windowY / bodySide)}.paint(p, bodyRect);
     circle.strokeInside(p, bodyRect, 1, black(0.22), 9);

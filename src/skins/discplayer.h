@@ -9,6 +9,7 @@
 
 class DiscLCD;
 class PlayerModel;
+class ShownFinish;
 class SpinningDisc;
 class VolumeDial;
 class WellKey;
@@ -62,6 +63,7 @@ private:
     void drawStill(QPainter& painter) const;
 
     PlayerModel& m_model;
+    ShownFinish* m_finish;
     bool m_running;
     SpinState m_spin;
     int m_redraw = 0;

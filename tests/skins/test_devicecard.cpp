@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 namespace {
@@ -36,6 +37,21 @@ QImage renderWithShadow(QGraphicsScene& scene, const QSizeF& card, const QColor&
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     scene.render(&p, QRectF(QPointF(0, 0), image.size()), area);
+    return image;
+}
+
+// The view's own picture, without its children's, at twice its size.
+QImage ownPicture(CardItem& view)
+{
+    const QRectF box = view.boundingRect();
+    QImage image((box.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(2, 2);
+    p.translate(-box.topLeft());
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = box;
+    view.paint(&p, &option, nullptr);
     return image;
 }
 
@@ -406,7 +422,8 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce_data()
 }
 
 // A menu pick fades the pictures the views have, as a compositor would: the outgoing view's are
-// faded, the incoming view's are drawn once, stretched while it grows and drawn sharp at rest.
+// faded as they were, in its own finish, the incoming view's are drawn once, stretched while it
+// grows and drawn sharp at rest.
 void DeviceCardTest::crossFadeDrawsEachPictureOnce()
 {
     QFETCH(QString, from);
@@ -415,7 +432,7 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const Skin first = *Skin::fromRaw(from);
     const Skin second = *Skin::fromRaw(to);
     // Every frame painted as the drawer's window would, the first one at once; one mid-way is kept.
-    const auto playThrough = [&](ScaledCard& stage) {
+    const auto playThrough = [&](ScaledCard& stage, const std::function<void()>& midway = {}) {
         pick(stage.model, to, QStringLiteral("0"));
         const CardItem* coming = stage.card->view();
         int frames = 0;
@@ -426,6 +443,8 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
             if (!saved && coming->opacity() >= 0.5) { // soft at most, never misplaced
                 SkinPictures::save(frame, QStringLiteral("fade-%1-%2-%3-moving").arg(from, to).arg(density));
                 saved = true;
+                if (midway)
+                    midway();
             }
             QTest::qWait(4);
         }
@@ -435,7 +454,11 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     {
         ScaledCard once(first, second, density);
         once.render();
-        playThrough(once);
+        CardItem* going = once.card->view();
+        const QImage shown = ownPicture(*going);
+        QImage fading;
+        playThrough(once, [&] { fading = ownPicture(*going); });
+        QCOMPARE(fading, shown);
         QVERIFY(settleMotions());
         once.render();
     }

@@ -19,6 +19,23 @@
 namespace {
 constexpr double cardScale = 1.4;
 
+// A track playing a minute in, drawn as a still render in the given skin's first finish.
+void stageStill(PlayerModel& m, Skin skin)
+{
+    Track track;
+    track.title = QStringLiteral("Midnight City");
+    track.artist = QStringLiteral("M83");
+    track.artURL = QStringLiteral("https://covers.example/a");
+    track.playing = true;
+    track.time = 60;
+    track.duration = 240;
+    m.staticRender = true;
+    m.setPageReady(true);
+    m.setTrack(track);
+    m.showArt(benchCover(), track.artURL);
+    m.setSkin(skin, 0);
+}
+
 struct Stage {
     PlayerModel m;
     QGraphicsScene scene;
@@ -27,18 +44,7 @@ struct Stage {
 
     explicit Stage(double density)
     {
-        Track track;
-        track.title = QStringLiteral("Midnight City");
-        track.artist = QStringLiteral("M83");
-        track.artURL = QStringLiteral("https://covers.example/a");
-        track.playing = true;
-        track.time = 60;
-        track.duration = 240;
-        m.staticRender = true;
-        m.setPageReady(true);
-        m.setTrack(track);
-        m.showArt(benchCover(), track.artURL);
-        m.setSkin(Skin::digital, 0);
+        stageStill(m, Skin::digital);
         target = QImage((QSizeF(DigitalPlayer::width, DigitalPlayer::height) * cardScale * density).toSize(),
                         QImage::Format_ARGB32_Premultiplied);
         target.setDevicePixelRatio(density);
@@ -128,18 +134,7 @@ void firstAppearance(benchmark::State& state)
     const Skin skin = Skin::Kind(state.range(0));
     const double density = double(state.range(1));
     PlayerModel m;
-    Track track;
-    track.title = QStringLiteral("Midnight City");
-    track.artist = QStringLiteral("M83");
-    track.artURL = QStringLiteral("https://covers.example/a");
-    track.playing = true;
-    track.time = 60;
-    track.duration = 240;
-    m.staticRender = true;
-    m.setPageReady(true);
-    m.setTrack(track);
-    m.showArt(benchCover(), track.artURL);
-    m.setSkin(skin, 0);
+    stageStill(m, skin);
     const QSizeF size = DeviceCard::shownSkin(skin).baseSize() * cardScale;
     QImage target((size * density).toSize(), QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(density);

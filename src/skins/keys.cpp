@@ -78,24 +78,22 @@ void PressedPicture::paint(QPainter& painter, const QRectF& rect, LayerCache::Ke
     // as another scale.
     const QTransform rest = moved.inverted() * painter.deviceTransform();
     const auto snapped = [](double v) { return std::round(v * 1e6) / 1e6; };
-    const double sx = snapped(rest.m11());
-    const double sy = snapped(rest.m22());
-    if (rest.type() > QTransform::TxScale || sx <= 0 || sy <= 0 || rect.isEmpty()) {
+    const DevicePixels device(rest.type() > QTransform::TxScale
+                                  ? rest
+                                  : QTransform(snapped(rest.m11()), 0, 0, snapped(rest.m22()), snapped(rest.dx()),
+                                               snapped(rest.dy())),
+                              rect);
+    if (!device.valid) {
         brightnessLayer(painter, rect, shift, draw);
         return;
     }
-    const QPointF at(snapped(rest.dx()), snapped(rest.dy()));
-    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
-    const QTransform local(sx, 0, 0, sy, at.x() - whole.x(), at.y() - whole.y());
-    const QRect pixels = local.mapRect(rect).toAlignedRect();
+    const QTransform& local = device.local;
+    const QRect& pixels = device.pixels;
     if (m_rest.isNull() || key != m_key || rect != m_rect || local != m_transform || m_rest.size() != pixels.size()) {
-        m_rest = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-        m_rest.fill(Qt::transparent);
-        QPainter p(&m_rest);
-        p.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
-        p.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
-        draw(p);
-        p.end();
+        m_rest = device.drawn([&painter, &draw](QPainter& p) {
+            p.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
+            draw(p);
+        });
         m_key = key;
         m_rect = rect;
         m_transform = local;

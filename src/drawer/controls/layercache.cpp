@@ -11,9 +11,12 @@ namespace {
 int drawCount = 0;
 }
 
-DevicePixels::DevicePixels(const QPainter& painter, const QRectF& rect)
+DevicePixels::DevicePixels(const QPainter& painter, const QRectF& rect) : DevicePixels(painter.deviceTransform(), rect)
 {
-    const QTransform device = painter.deviceTransform();
+}
+
+DevicePixels::DevicePixels(const QTransform& device, const QRectF& rect)
+{
     if (rect.isEmpty() || device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
         return;
     whole = QPoint(static_cast<int>(std::floor(device.dx())), static_cast<int>(std::floor(device.dy())));
@@ -46,6 +49,17 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
 void DevicePixels::copy(QPainter& painter, const QImage& image, bool plain) const
 {
     copy(painter, image, QRegion(pixels), plain);
+}
+
+QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw) const
+{
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter layer(&image);
+    layer.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+    draw(layer);
+    layer.end();
+    return image;
 }
 
 void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole)
@@ -99,13 +113,10 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
 void LayerCache::redraw(QPainter& painter, const DevicePixels& device, const Draw& draw)
 {
     const Rescaling::Sharp kept;
-    m_image = QImage(device.pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    m_image.fill(Qt::transparent);
-    QPainter layer(&m_image);
-    layer.setRenderHints(painter.renderHints());
-    layer.setTransform(device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top()));
-    draw(layer);
-    layer.end();
+    m_image = device.drawn([&painter, &draw](QPainter& layer) {
+        layer.setRenderHints(painter.renderHints());
+        draw(layer);
+    });
     m_transform = device.local;
     m_pixels = device.pixels;
     ++m_draws;

@@ -15,6 +15,8 @@ class QRegion;
 // (or for an empty rect) it is not valid.
 struct DevicePixels {
     DevicePixels(const QPainter& painter, const QRectF& rect);
+    // Under a device transform of the caller's choosing (e.g. where an item rests).
+    DevicePixels(const QTransform& device, const QRectF& rect);
 
     bool valid = false;
     QPoint whole; // the device transform's whole-pixel translation
@@ -27,6 +29,8 @@ struct DevicePixels {
     // (in local pixels). A plain copy goes without smoothing: see LayerCache::Copy.
     void copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const;
     void copy(QPainter& painter, const QImage& image, bool plain) const;
+    // A clear picture of pixels' size with draw (item coordinates) painted under local.
+    QImage drawn(const std::function<void(QPainter&)>& draw) const;
 };
 
 // A still layer of an item (a backdrop, a body, a shadow) drawn once into an image at device

@@ -130,11 +130,6 @@ size_t qHash(const Key& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.width, k.height, k.corner, k.radius, k.scale, k.color);
 }
-
-struct Picture {
-    QImage image;
-    double scale; // device pixels per point it was blurred at
-};
 } // namespace
 
 // Three box passes each way approximate a Gaussian of the given deviation.
@@ -154,7 +149,7 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
 {
     if (color.alpha() == 0 || shape.isEmpty())
         return;
-    static RecentCache<Key, Picture> cache(kept);
+    static RecentCache<Key, QImage> cache(kept);
     const double deviation = sigma(radius);
     const double pad = std::ceil(3 * deviation) + 1;
     // Blurred at the exact device scale (pixel density included), so it is never rescaled at rest.
@@ -163,12 +158,13 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     // Blurred in the opaque colour and drawn at the colour's opacity: a shadow that fades (the
     // cover's pause spring) reuses one picture.
     const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgb()};
-    const Picture* found = cache.find(key);
+    const QImage* found = cache.find(key);
     if (!found && Rescaling::shared().active())
         found = cache.nearest([&key](const Key& other) { return other.sameShadow(key) ? std::abs(other.scale - key.scale) : -1; });
     if (!found)
-        found = &cache.insert(key, {make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale), scale});
-    const bool stretched = found->scale != scale;
+        found = &cache.insert(key, make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale));
+    // Each picture keeps the scale it was blurred at as its pixel ratio.
+    const bool stretched = found->devicePixelRatio() != scale;
     const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
     // The raster engine keeps opacity in 256ths and rounds the product down: (alpha + 1) / 256
     // comes out as exactly the colour's 8-bit alpha, the shadow it was before it was cached.
@@ -176,7 +172,7 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     if (stretched)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * (color.alpha() + 1) / 256);
-    painter.drawImage(target, found->image);
+    painter.drawImage(target, *found);
     painter.restore();
 }
 

@@ -10,7 +10,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPaintDevice>
 
 namespace {
 const QRectF capsule(0, 0, DrawerGeometry::tabW, DrawerGeometry::tabH);
@@ -40,6 +39,8 @@ TabHandle::TabHandle(PlayerModel& player, DrawerModel& drawer, QGraphicsItem* pa
                   })
     , m_dots(this, glyph() == Glyph::dots, Motion::easeInOut(0.25), [this](double) { update(); })
 {
+    m_hover.setRescaling(true);
+    m_press.setRescaling(true);
     const QRectF bars = m_bars->boundingRect();
     m_bars->setPos((capsule.width() - bars.width()) / 2, (capsule.height() - bars.height()) / 2);
     m_bars->setVisible(m_equalizer.value() > 0);
@@ -135,44 +136,24 @@ void TabHandle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     m_still.paint(*painter, boundingRect(), key, [this](QPainter& p) { paintTab(p); });
 }
 
-const QImage& TabHandle::Picture::at(size_t wanted, double ratio, const QRectF& rect,
-                                     const std::function<void(QPainter&)>& draw)
-{
-    const QSize size = (rect.size() * ratio).toSize();
-    if (image.isNull() || wanted != key || image.size() != size) {
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-rect.topLeft());
-        draw(painter);
-        key = wanted;
-        ++draws;
-    }
-    return image;
-}
-
 void TabHandle::paintMoving(QPainter& painter)
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRectF rect = boundingRect();
     const QColor tint = this->tint();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The glow's picture at full strength, faded as the glow value moves.
     if (const double glow = m_glow.value(); glow > 0) {
+        painter.save();
         painter.setOpacity(painter.opacity() * std::min(glow, 1.0));
-        painter.drawImage(rect, m_glowPicture.at(LayerCache::key(tint.rgba()), ratio, rect, [&](QPainter& p) {
+        m_glowLayer.paint(painter, rect, LayerCache::key(tint.rgba()), [&tint](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
             Shadow::draw(p, capsule, radius, withAlpha(tint, 0.55), 10, QPointF(0, 0));
-        }));
+        });
+        painter.restore();
     }
-    painter.restore();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect, m_bodyPicture.at(LayerCache::key(tint.rgba(), m_drawer.hover()), ratio, rect,
-                                             [this](QPainter& p) { paintBody(p); }));
-    painter.restore();
+    m_bodyLayer.paint(painter, rect, LayerCache::key(tint.rgba(), m_drawer.hover()), [this](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBody(p);
+    });
     paintGlyphs(painter);
 }
 

@@ -29,18 +29,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // How many times the pictures a moving tab scales and fades have been drawn (for tests).
-    int movingDraws() const { return m_glowPicture.draws + m_bodyPicture.draws; }
+    int movingDraws() const { return m_glowLayer.draws() + m_bodyLayer.draws(); }
 
 private:
-    // A picture of the untransformed tab at the device's pixel density, drawn once per key and
-    // then scaled with the tab and faded.
-    struct Picture {
-        QImage image;
-        size_t key = 0;
-        int draws = 0;
-        const QImage& at(size_t key, double ratio, const QRectF& rect, const std::function<void(QPainter&)>& draw);
-    };
-
     void refresh();
     // The animated values follow the models; each repaints only when it moves.
     void follow();
@@ -61,6 +52,8 @@ private:
     AnimatedValue m_equalizer;
     AnimatedValue m_dots;
     LayerCache m_still{LayerCache::Copy::plain};
-    Picture m_glowPicture;
-    Picture m_bodyPicture;
+    // While a value moves: the glow at full strength, faded, and the body; the hover and press
+    // springs scale them as drawn (they rescale).
+    LayerCache m_glowLayer;
+    LayerCache m_bodyLayer;
 };

@@ -1,30 +1,17 @@
 #include "platform/compositorwatch.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include "platform/qtxcb.h"
 
-#include <cstdlib>
-#include <memory>
-#include <xcb/xcb.h>
+#include <QCoreApplication>
+
 #include <xcb/xfixes.h>
 
-namespace {
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* qtConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-} // namespace
+using QtXcb::Reply;
 
 CompositorWatch::CompositorWatch(QObject* parent)
     : QObject(parent)
 {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = QtXcb::connection();
     if (!connection)
         return;
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
@@ -37,13 +24,9 @@ CompositorWatch::CompositorWatch(QObject* parent)
 
     const int screenNumber = 0; // Qt opens the default screen of the display
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
-                              nullptr),
-        &std::free);
-    if (!atom)
+    m_selection = QtXcb::atom(connection, name.constData());
+    if (m_selection == XCB_ATOM_NONE)
         return;
-    m_selection = atom->atom;
     m_notifyEvent = uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
     xcb_xfixes_select_selection_input(connection, screen->root, m_selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
@@ -63,7 +46,7 @@ CompositorWatch::~CompositorWatch()
 
 bool CompositorWatch::ownerPresent() const
 {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = QtXcb::connection();
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, m_selection), nullptr),
         &std::free);

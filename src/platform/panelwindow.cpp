@@ -1,34 +1,25 @@
 #include "platform/panelwindow.h"
 
+#include "platform/qtxcb.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 constexpr uint32_t allDesktops = 0xFFFFFFFF;
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using QtXcb::atom;
 
 // Adds the states to those already on the unmapped window, which Qt merges its own into.
 void addStates(xcb_connection_t* connection, xcb_window_t window)
 {
     const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
     std::vector<xcb_atom_t> states;
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+    const QtXcb::Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
                                nullptr),
         &std::free);
@@ -47,8 +38,7 @@ void addStates(xcb_connection_t* connection, xcb_window_t window)
 
 void announce(QWidget& widget, PanelWindow::Role role)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = QtXcb::connection();
     if (!connection)
         return;
     const auto window = xcb_window_t(widget.winId());

@@ -1,6 +1,7 @@
 #include "platform/windowshape.h"
 
-#include <QGuiApplication>
+#include "platform/qtxcb.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -8,17 +9,13 @@
 #include <algorithm>
 #include <vector>
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
 
 namespace {
 constexpr int halfOpaque = 128;
 
 xcb_connection_t* connectionFor(const QWidget& window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle())
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    return window.windowHandle() ? QtXcb::connection() : nullptr;
 }
 
 void setShape(QWidget& window, xcb_shape_kind_t kind, const QRegion& region)

@@ -11,6 +11,10 @@
 //
 // It exits non-zero only when a run crashed or could not start, never for a missed goal.
 // `bench_anim --density 1|2` is one run on the current display (QT_SCALE_FACTOR set by the caller).
+// BENCH_ANIM_ROWS=<regular expression> runs only the rows whose names match it, and the rows that
+// set the stage for them (the drawer opening, the library panel, the skin cross-fades);
+// BENCH_ANIM_DENSITY=1 or 2 runs that density only. Rows that undo each other run together
+// (glass pause with glass play).
 #include "anim/animreport.h"
 #include "anim/animrows.h"
 #include "anim/animstage.h"
@@ -19,6 +23,7 @@
 #include "anim/xuser.h"
 
 #include <QGraphicsView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +36,16 @@
 #include <unistd.h>
 
 namespace {
+QList<AnimRow> askedRows(QList<AnimRow> rows)
+{
+    const QString asked = qEnvironmentVariable("BENCH_ANIM_ROWS");
+    if (asked.isEmpty())
+        return rows;
+    const QRegularExpression pattern(asked);
+    rows.removeIf([&](const AnimRow& row) { return !row.setsStage && !pattern.match(row.name).hasMatch(); });
+    return rows;
+}
+
 int measure(int argc, char** argv, int density)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -48,7 +63,7 @@ int measure(int argc, char** argv, int density)
         return std::all_of(paints.begin(), paints.end(), [&](const auto& p) { return stage.onlySteady(p.first, p.second); });
     };
     pointer.move(stage.away());
-    RowRunner runner(app, animRows(stage, pointer), 2, [&] {
+    RowRunner runner(app, askedRows(animRows(stage, pointer)), 2, [&] {
         printReport(runner.results(), density);
         app.quit();
     });
@@ -86,8 +101,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--density") == 0)
         return measure(argc, argv, std::atoi(argv[2]));
+    const int only = qEnvironmentVariableIntValue("BENCH_ANIM_DENSITY");
     bool ok = true;
     for (int density : {1, 2})
-        ok = runDensity(argv[0], density) && ok;
+        if (only == 0 || only == density)
+            ok = runDensity(argv[0], density) && ok;
     return ok ? 0 : 1;
 }

@@ -26,4 +26,7 @@ struct AnimRow {
     bool steady = false;
     // Untimed: puts back what the row changed, before the pause between rows.
     std::function<void()> after;
+    // Leaves the stage in the state later rows need (the drawer open, the panel shown, a skin):
+    // kept when only some rows are asked for.
+    bool setsStage = false;
 };

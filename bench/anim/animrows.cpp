@@ -75,7 +75,7 @@ public:
 
     AnimRow& add(const QString& name, double tail, Timing timing = {})
     {
-        list.append(AnimRow {name, {}, tail, std::move(timing), false, {}});
+        list.append(AnimRow {name, {}, tail, std::move(timing), false, {}, false});
         return list.last();
     }
 
@@ -176,6 +176,7 @@ public:
         if (hasFinishes)
             row.steps.append({0.3, true, menuEntry(QStringLiteral("0"))});
         row.after = away();
+        row.setsStage = true;
     }
 
     void drawerToggle(const QString& name)
@@ -189,6 +190,7 @@ public:
         // the drawer's, runs beside it.
         row.steps = {{0, true, clickOn(byClass("TabHandle"))}};
         row.after = away();
+        row.setsStage = true;
     }
 
     void menuKeyLibrary(const QString& name)
@@ -196,6 +198,7 @@ public:
         AnimRow& row = add(name, 1.2, spring(0.38, 0.78));
         row.steps = {{0, true, clickOn([](const Hand& h) { return padKey(h, &DigitalPad::menuKey); })}};
         row.after = away();
+        row.setsStage = true;
     }
 
     // A change a poll brings.

@@ -92,12 +92,7 @@ void EqualizerBars::startTicking()
 {
     if (!m_animated || m_ticking)
         return;
-    if (scene() != nullptr) {
-        for (QGraphicsView* view : scene()->views()) {
-            view->window()->removeEventFilter(this);
-            view->window()->installEventFilter(this);
-        }
-    }
+    watchWindows();
     if (!onScreen())
         return;
     m_ticking = true;
@@ -106,10 +101,23 @@ void EqualizerBars::startTicking()
         [this](double) {
             if (!m_animated || !onScreen()) {
                 m_ticking = false;
+                // The bars may have started before their view had its window: watch the window
+                // they stop in, so that it wakes them when it shows again.
+                watchWindows();
                 return false;
             }
             update();
             return true;
         },
         minInterval);
+}
+
+void EqualizerBars::watchWindows()
+{
+    if (scene() == nullptr)
+        return;
+    for (QGraphicsView* view : scene()->views()) {
+        view->window()->removeEventFilter(this);
+        view->window()->installEventFilter(this);
+    }
 }

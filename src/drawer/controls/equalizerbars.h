@@ -29,6 +29,7 @@ protected:
 
 private:
     void startTicking();
+    void watchWindows();
     bool onScreen() const;
 
     bool m_animated;

@@ -3,6 +3,7 @@
 #include "cardstage.h"
 #include "drawnpictures.h"
 #include "drawer/controls/animatedvalue.h"
+#include "platform/mediaclock.h"
 #include "platform/framedriver.h"
 #include "shared/lang.h"
 #include "platform/settings.h"
@@ -67,22 +68,34 @@ void pick(PlayerModel& model, const QString& skin, const QString& finish)
     action->trigger();
 }
 
-// Every opacity the watched views take, each view's values in order.
+// Every opacity the watched views take, each view's values in order, with when each came.
 struct OpacityLog {
     QHash<const CardItem*, QList<double>> values;
+    QHash<const CardItem*, QList<double>> times;
     void watch(CardItem* view)
     {
         values[view] = {view->opacity()};
-        QObject::connect(view, &QGraphicsObject::opacityChanged, view,
-                         [this, view] { values[view].append(view->opacity()); });
+        times[view] = {mediaClock()};
+        QObject::connect(view, &QGraphicsObject::opacityChanged, view, [this, view] {
+            values[view].append(view->opacity());
+            times[view].append(mediaClock());
+        });
     }
-    // The largest change of one view's opacity from one value to the next.
-    double largestStep() const
+    // The largest change of one view's opacity from one value to the next beyond what the fade's
+    // spring travels in the time between them: a spring follows the clock, so a frame the machine
+    // held back moves further, but a jump is never part of it. A value is logged when shown, up to
+    // a frame away from the time its step was worked out for.
+    double largestJump() const
     {
+        constexpr double fastestSpring = 8; // opacity per second, above the fade's peak speed (6)
+        constexpr double frameSlack = 1.0 / 30;
         double largest = 0;
-        for (const QList<double>& seen : values)
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const QList<double>& seen = it.value();
+            const QList<double>& at = times[it.key()];
             for (qsizetype i = 1; i < seen.size(); ++i)
-                largest = std::max(largest, std::abs(seen[i] - seen[i - 1]));
+                largest = std::max(largest, std::abs(seen[i] - seen[i - 1]) - fastestSpring * (at[i] - at[i - 1] + frameSlack));
+        }
         return largest;
     }
 };
@@ -315,9 +328,8 @@ void DeviceCardTest::repickMidFadeFadesOnFromThere()
     QCOMPARE(third->opacity(), 0.0);
     log.watch(third);
 
-    // One spring frame moves an opacity by 0.21 at most, a stalled one included.
     QVERIFY(QTest::qWaitFor([&] { return fade.card->leaving().isEmpty(); }, 3000));
-    QVERIFY2(log.largestStep() < 0.3, qPrintable(QString::number(log.largestStep())));
+    QVERIFY2(log.largestJump() < 0.1, qPrintable(QString::number(log.largestJump())));
     QVERIFY(fade.first.isNull() && fade.second.isNull());
     // Both old views went out at nothing, each having faded frame by frame.
     for (const CardItem* gone : faded) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGraphicsObject>
 #include <QtMath>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -182,12 +183,15 @@ public:
     void drawerToggle(const QString& name)
     {
         DrawerController* d = &h.s.drawer();
+        // The click also presses the tab, whose press spring (0.3 s, 0.7) springs back beside the
+        // drawer's: the row runs until the later of the two.
         AnimRow& row = add(name, 1.2, [d] {
-            const double t = MotionTiming::drawerSpring(d->reveal(), d->isOpen() ? 0 : d->geometry().travel());
-            return MotionTiming::Span {t, t};
+            const double travel = d->geometry().travel();
+            const double t = MotionTiming::drawerSpring(d->reveal(), d->isOpen() ? 0 : travel, travel);
+            const MotionTiming::Span press = MotionTiming::spring(0.3, 0.7);
+            return MotionTiming::Span {std::max(t, press.from), std::max(t, press.to)};
         });
-        // The pointer stays on the tab, as a hand does: the tab's hover spring, which ends before
-        // the drawer's, runs beside it.
+        // The pointer stays on the tab, as a hand does.
         row.steps = {{0, true, clickOn(byClass("TabHandle"))}};
         row.after = away();
         row.setsStage = true;

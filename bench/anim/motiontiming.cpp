@@ -1,5 +1,6 @@
 #include "motiontiming.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,24 +36,34 @@ Span spring(double response, double dampingFraction)
     return {settled(response, dampingFraction, 1e-2), settled(response, dampingFraction, 1e-3)};
 }
 
-double drawerSpring(double reveal, double target)
+double drawerSpring(double reveal, double target, double travel)
 {
     constexpr double stiffness = 380;
     constexpr double damping = 27;
+    constexpr double overshoot = 44;
     constexpr double dt = 1.0 / 120;
     constexpr int subSteps = 4;
     double x = reveal;
     double v = 0;
-    int ticks = 0;
-    while (ticks < 1200) {
+    long shown = std::lround(reveal);
+    int lastMove = 0;
+    for (int ticks = 1; ticks <= 1200; ++ticks) {
+        double free = x;
         for (int i = 0; i < subSteps; ++i) {
-            v += (-stiffness * (x - target) - damping * v) * dt / subSteps;
-            x += v * dt / subSteps;
+            v += (-stiffness * (free - target) - damping * v) * dt / subSteps;
+            free += v * dt / subSteps;
         }
-        ++ticks;
-        if (std::abs(v) < 6 && std::abs(x - target) < 0.4)
+        x = std::clamp(free, 0.0, travel + overshoot);
+        const bool settled = std::abs(v) < 6 && std::abs(free - target) < 0.4;
+        if (settled)
+            x = target;
+        if (std::lround(x) != shown) {
+            shown = std::lround(x);
+            lastMove = ticks;
+        }
+        if (settled)
             break;
     }
-    return ticks * dt;
+    return lastMove * dt;
 }
 } // namespace MotionTiming

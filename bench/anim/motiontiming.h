@@ -12,6 +12,7 @@ struct Span {
 // 1 % of its move to the time it stays within 0.1 %.
 Span spring(double response, double dampingFraction);
 // The drawer's own spring (stiffness 380, damping 27) on its 1/120 s ticks, from reveal to target
-// at rest, until its settled test holds.
-double drawerSpring(double reveal, double target);
+// at rest: the time of the last tick that moves the window, which stands on whole points and
+// never beyond 0 or the travel's overshoot.
+double drawerSpring(double reveal, double target, double travel);
 }

@@ -433,6 +433,44 @@ void ControlsTest::springKeepsItsTimeOnSlowFrames()
     QVERIFY2(frames <= 8, qPrintable(QString::number(frames)));
 }
 
+void ControlsTest::springRestsOutOfSight_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("response");
+    QTest::addColumn<double>("damping");
+    QTest::newRow("a fade in, the skin cross-fade's spring") << 0.0 << 1.0 << 0.45 << 0.75;
+    QTest::newRow("the cover's pause scale") << 1.0 << 0.9 << 0.5 << 0.66;
+    QTest::newRow("a key sinking 3 points, lively") << 0.0 << 3.0 << 0.18 << 0.55;
+    QTest::newRow("a long way in points") << 0.0 << 300.0 << 0.3 << 0.7;
+}
+
+// A spring comes to rest once what is left of its move would not show: the last value it shows
+// before the target is within 0.3 % of the move, and it does not keep stepping after that.
+void ControlsTest::springRestsOutOfSight()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, response);
+    QFETCH(double, damping);
+    QObject owner;
+    QList<double> shown;
+    AnimatedValue value(&owner, from, Motion::spring(response, damping), [&shown](double v) { shown.append(v); });
+    value.set(to);
+    QVERIFY(QTest::qWaitFor([&] { return !value.animating(); }, 5000));
+    QVERIFY(shown.size() > 3);
+    QCOMPARE(shown.last(), to);
+    const double move = std::abs(to - from);
+    const double lastJump = std::abs(shown[shown.size() - 2] - to);
+    QVERIFY2(lastJump < 3e-3 * move, qPrintable(QString::number(lastJump / move)));
+    // No frame before the last was already that close and still: the spring stops where it may.
+    int stillFrames = 0;
+    for (qsizetype i = 1; i + 1 < shown.size(); ++i)
+        if (std::abs(shown[i] - to) < 3e-4 * move && std::abs(shown[i] - shown[i - 1]) < 3e-4 * move)
+            ++stillFrames;
+    QCOMPARE(stillFrames, 0);
+}
+
 void ControlsTest::pressCancelledSpringsBackWithoutAction_data()
 {
     QTest::addColumn<QString>("cancel");

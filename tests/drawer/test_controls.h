@@ -21,6 +21,8 @@ private slots:
     void equalizerStillHeights();
     void pressStyleShrinksAndSpringsBack();
     void springKeepsItsTimeOnSlowFrames();
+    void springRestsOutOfSight_data();
+    void springRestsOutOfSight();
     void pressCancelledSpringsBackWithoutAction_data();
     void pressCancelledSpringsBackWithoutAction();
     void glyphsExistForEveryName();

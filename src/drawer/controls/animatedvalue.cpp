@@ -12,6 +12,9 @@ namespace {
 // stall longer than any spring takes to settle (a suspended machine) counts as this long.
 constexpr double maxStep = 2;
 constexpr double subStep = 1.0 / 240;
+constexpr double restFraction = 3e-3;
+// A retarget close to where the value stands still settles to a sensible precision.
+constexpr double minMove = 1e-2;
 
 double eased(Motion::Curve curve, double p)
 {
@@ -67,8 +70,11 @@ bool AnimatedValue::step(double now)
             m_velocity += (-stiffness * (x - m_target) - damping * m_velocity) * h;
             x += m_velocity * h;
         }
-        const double span = std::max(1.0, std::abs(m_target));
-        const bool running = !(std::abs(x - m_target) < 1e-3 * span && std::abs(m_velocity) < 1e-2 * span);
+        // At rest once what is left of the move, the way to go and the way the speed would carry
+        // it, is within 0.3 % of the move: the jump to the target is then out of sight, and the
+        // spring ends with its visible motion rather than on a slow, invisible tail.
+        const double left = std::hypot(x - m_target, m_velocity / omega);
+        const bool running = left >= restFraction * std::max(std::abs(m_target - m_from), minMove);
         m_lastTime = now;
         setRunning(running);
         show(running ? x : m_target);

@@ -439,10 +439,12 @@ void ControlsTest::springRestsOutOfSight_data()
     QTest::addColumn<double>("to");
     QTest::addColumn<double>("response");
     QTest::addColumn<double>("damping");
-    QTest::newRow("a fade in, the skin cross-fade's spring") << 0.0 << 1.0 << 0.45 << 0.75;
-    QTest::newRow("the cover's pause scale") << 1.0 << 0.9 << 0.5 << 0.66;
-    QTest::newRow("a key sinking 3 points, lively") << 0.0 << 3.0 << 0.18 << 0.55;
-    QTest::newRow("a long way in points") << 0.0 << 300.0 << 0.3 << 0.7;
+    QTest::addColumn<bool>("turnsBack"); // sent back to where it came from at once, as a quick tap
+    QTest::newRow("a fade in, the skin cross-fade's spring") << 0.0 << 1.0 << 0.45 << 0.75 << false;
+    QTest::newRow("the cover's pause scale") << 1.0 << 0.9 << 0.5 << 0.66 << false;
+    QTest::newRow("a key sinking 3 points, lively") << 0.0 << 3.0 << 0.18 << 0.55 << false;
+    QTest::newRow("a long way in points") << 0.0 << 300.0 << 0.3 << 0.7 << false;
+    QTest::newRow("a tap's press, let go at once") << 0.0 << 1.0 << 0.3 << 0.7 << true;
 }
 
 // A spring comes to rest once what is left of its move would not show: the last value it shows
@@ -453,20 +455,26 @@ void ControlsTest::springRestsOutOfSight()
     QFETCH(double, to);
     QFETCH(double, response);
     QFETCH(double, damping);
+    QFETCH(bool, turnsBack);
     QObject owner;
     QList<double> shown;
     AnimatedValue value(&owner, from, Motion::spring(response, damping), [&shown](double v) { shown.append(v); });
     value.set(to);
+    if (turnsBack) {
+        QTest::qWait(20);
+        value.set(from);
+    }
+    const double end = turnsBack ? from : to;
     QVERIFY(QTest::qWaitFor([&] { return !value.animating(); }, 5000));
     QVERIFY(shown.size() > 3);
-    QCOMPARE(shown.last(), to);
+    QCOMPARE(shown.last(), end);
     const double move = std::abs(to - from);
-    const double lastJump = std::abs(shown[shown.size() - 2] - to);
+    const double lastJump = std::abs(shown[shown.size() - 2] - end);
     QVERIFY2(lastJump < 3e-3 * move, qPrintable(QString::number(lastJump / move)));
     // No frame before the last was already that close and still: the spring stops where it may.
     int stillFrames = 0;
     for (qsizetype i = 1; i + 1 < shown.size(); ++i)
-        if (std::abs(shown[i] - to) < 3e-4 * move && std::abs(shown[i] - shown[i - 1]) < 3e-4 * move)
+        if (std::abs(shown[i] - end) < 3e-4 * move && std::abs(shown[i] - shown[i - 1]) < 3e-4 * move)
             ++stillFrames;
     QCOMPARE(stillFrames, 0);
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr double maxStep = 2;
 constexpr double subStep = 1.0 / 240;
 constexpr double restFraction = 3e-3;
-// A retarget close to where the value stands still settles to a sensible precision.
+// A move of next to nothing still settles to a sensible precision.
 constexpr double minMove = 1e-2;
 
 double eased(Motion::Curve curve, double p)
@@ -47,6 +47,8 @@ void AnimatedValue::set(double target, bool animated)
     const double now = mediaClock();
     m_from = m_value;
     m_startTime = now;
+    // A spring turned back mid-way (a press let go) still moves on the scale of its first move.
+    m_move = std::max(m_running ? m_move : 0.0, std::abs(target - m_value));
     if (m_running)
         return; // the running animation heads for the new target
     m_lastTime = now;
@@ -74,7 +76,7 @@ bool AnimatedValue::step(double now)
         // it, is within 0.3 % of the move: the jump to the target is then out of sight, and the
         // spring ends with its visible motion rather than on a slow, invisible tail.
         const double left = std::hypot(x - m_target, m_velocity / omega);
-        const bool running = left >= restFraction * std::max(std::abs(m_target - m_from), minMove);
+        const bool running = left >= restFraction * std::max(m_move, minMove);
         m_lastTime = now;
         setRunning(running);
         show(running ? x : m_target);

@@ -48,6 +48,7 @@ private:
     double m_target;
     double m_velocity = 0;
     double m_from = 0;
+    double m_move = 0; // the size of the move a spring makes, which sets when it is at rest
     double m_startTime = -1;
     double m_lastTime = -1;
     bool m_running = false;

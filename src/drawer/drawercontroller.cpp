@@ -69,6 +69,15 @@ QRectF windowBox(const DrawerGeometry& geo, const QRectF& frame, const QSizeF& c
     return {x, sized.cardCenterY() - sized.fullH() / 2, width, sized.fullH()};
 }
 
+// The smallest card size that holds every skin's card.
+QSizeF everySkinsCard()
+{
+    QSizeF size;
+    for (const Skin& skin : Skin::allCases())
+        size = size.expandedTo(shownSkin(skin).baseSize());
+    return size;
+}
+
 // The content at its own size, docked at the same side of the frame.
 QRectF contentBox(const DrawerGeometry& geo, const QRectF& frame)
 {
@@ -195,9 +204,9 @@ QRect DrawerController::frame() const
 void DrawerController::apply()
 {
     const QRectF frame = m_geo.windowFrame(m_reveal);
-    // A resize drag keeps the window at the largest card's box, so no move of it resizes the window.
-    const QSizeF boxCard = m_resizeMotion ? scaled(shownSkin(m_player.skin()).baseSize(), DrawerGeometry::maxScale)
-                                      : m_geo.cardSize;
+    // The window holds every skin's card at the present scale, so a skin change never resizes it,
+    // and during a resize drag at the largest scale, so no move of the drag resizes it.
+    const QSizeF boxCard = scaled(everySkinsCard(), m_resizeMotion ? DrawerGeometry::maxScale : m_drawer->scale());
     const QRect box = snapped(ScreenSpace::toQt(windowBox(m_geo, frame, boxCard)));
     if (m_panel->geometry() != box)
         m_panel->setGeometry(box);

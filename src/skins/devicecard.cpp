@@ -3,6 +3,7 @@
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/rescaling.h"
+#include "drawer/controls/subtreepicture.h"
 #include "player/playermodel.h"
 #include "skins/cassetteplayer.h"
 #include "skins/digitalplayer.h"
@@ -12,7 +13,6 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <optional>
 
@@ -20,27 +20,11 @@ namespace {
 // The motion of the change being made inside DeviceCard::animated(), if any.
 std::optional<Motion> pending;
 
-// Paints item and what it shows of its children under device into painter, for the pictures
-// they keep.
-void paintTree(QGraphicsItem& item, const QTransform& device, QPainter& painter)
-{
-    if (!(item.flags() & QGraphicsItem::ItemHasNoContents)) {
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item.boundingRect();
-        painter.save();
-        painter.setTransform(device);
-        item.paint(&painter, &option, nullptr);
-        painter.restore();
-    }
-    for (QGraphicsItem* child : item.childItems())
-        if (child->isVisible() && child->opacity() > 0)
-            paintTree(*child, child->itemTransform(&item) * device, painter);
-}
 } // namespace
 
 // The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
-// it stops the fade where it is. It fades and scales the views' pictures as drawn, and they are
-// drawn sharp once it rests.
+// it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
+// once; the views paint themselves again, sharp, once it rests.
 struct DeviceCard::Transition {
     Transition(const Motion& motion, std::function<void(double)> show)
         : progress(&clock, 0, motion, std::move(show))
@@ -57,7 +41,7 @@ DeviceCard::DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent)
     , m_running(running)
     , m_skin(model.skin())
 {
-    m_view = makeView(m_skin);
+    m_view = makeView(m_skin, m_running);
     connect(&m_model, &PlayerModel::skinChanged, this, &DeviceCard::skinChanged);
 }
 
@@ -81,14 +65,14 @@ void DeviceCard::animated(const Motion& motion, const std::function<void()>& cha
     pending = outer;
 }
 
-CardItem* DeviceCard::makeView(Skin skin)
+CardItem* DeviceCard::makeView(Skin skin, bool running)
 {
     CardItem* view = nullptr;
     switch (shownSkin(skin)) {
-    case Skin::digital: view = new DigitalPlayer(m_model, m_running, this); break;
-    case Skin::disc: view = new DiscPlayer(m_model, m_running, this); break;
-    case Skin::cassette: view = new CassettePlayer(m_model, m_running, this); break;
-    default: view = new PlayerCard(m_model, m_running, this); break;
+    case Skin::digital: view = new DigitalPlayer(m_model, running, this); break;
+    case Skin::disc: view = new DiscPlayer(m_model, running, this); break;
+    case Skin::cassette: view = new CassettePlayer(m_model, running, this); break;
+    default: view = new PlayerCard(m_model, running, this); break;
     }
     view->setOverClear(m_overClear);
     // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.
@@ -102,10 +86,12 @@ QSizeF DeviceCard::size() const
     return shownSkin(m_skin).baseSize();
 }
 
+// A view still coming in as a picture starts running once it rests (see skinChanged).
 void DeviceCard::setRunning(bool running)
 {
     m_running = running;
-    m_view->setRunning(running);
+    if (!m_view->graphicsEffect())
+        m_view->setRunning(running);
 }
 
 // A view replaces what is under it only at full opacity; while two views cross-fade, the one
@@ -126,15 +112,21 @@ void DeviceCard::skinChanged()
     const QSizeF old = size();
     m_skin = m_model.skin();
     CardItem* outgoing = m_view;
-    m_view = makeView(m_skin);
     if (!pending) {
         m_transition.reset();
+        m_view = makeView(m_skin, m_running);
         delete outgoing;
         dropLeaving();
         return;
     }
+    // The new view is shown as one picture until it rests, so it starts moving (a disc spinning,
+    // a title scrolling) only then, from where its picture shows it.
+    m_view = makeView(m_skin, false);
+    m_view->setGraphicsEffect(new SubtreePicture(*m_view));
     outgoing->setRunning(false);
     outgoing->setEnabled(false);
+    if (!outgoing->graphicsEffect())
+        outgoing->setGraphicsEffect(new SubtreePicture(*outgoing));
     m_leaving.append({outgoing, 0});
     // The old views stay centred on the new frame and fade from where the last change left them.
     const QPointF shift((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
@@ -145,8 +137,6 @@ void DeviceCard::skinChanged()
     m_transition = std::make_unique<Transition>(*pending, [this](double p) { showTransition(p); });
     showTransition(0);
     m_transition->progress.set(1);
-    m_unprimed = m_view;
-    update();
 }
 
 void DeviceCard::showTransition(double progress)
@@ -157,7 +147,14 @@ void DeviceCard::showTransition(double progress)
     for (const Leaving& leaving : std::as_const(m_leaving))
         leaving.view->setOpacity(leaving.from * (1 - p));
     if (progress >= 1 && m_transition && !m_transition->progress.animating())
-        dropLeaving();
+        rest();
+}
+
+void DeviceCard::rest()
+{
+    dropLeaving();
+    m_view->setGraphicsEffect(nullptr);
+    m_view->setRunning(m_running);
 }
 
 void DeviceCard::dropLeaving()
@@ -185,20 +182,9 @@ QPainterPath DeviceCard::shape() const
     return m_view->mapToParent(m_view->shape());
 }
 
-// The incoming view comes in unseen. Its pictures are drawn now, once, where and as sharp as they
-// will rest on this painter's device, into nothing: while it grows they are stretched, and at
-// rest they are already there.
-void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+// The card shows only its views; it is an item of its own for its frame and its menu.
+void DeviceCard::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_unprimed)
-        return;
-    CardItem* view = m_unprimed;
-    m_unprimed = nullptr;
-    const Rescaling::Sharp kept;
-    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter unseen(&nowhere);
-    unseen.setRenderHints(painter->renderHints());
-    paintTree(*view, QTransform::fromTranslate(view->x(), view->y()) * painter->deviceTransform(), unseen);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

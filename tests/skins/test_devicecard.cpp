@@ -3,6 +3,7 @@
 #include "cardstage.h"
 #include "drawnpictures.h"
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/rescaling.h"
 #include "platform/framedriver.h"
 #include "shared/lang.h"
 #include "platform/settings.h"
@@ -40,9 +41,11 @@ QImage renderWithShadow(QGraphicsScene& scene, const QSizeF& card, const QColor&
     return image;
 }
 
-// The view's own picture, without its children's, at twice its size.
+// The view's own picture, without its children's, at twice its size, drawn sharp even while
+// some motion runs.
 QImage ownPicture(CardItem& view)
 {
+    const Rescaling::Sharp sharp;
     const QRectF box = view.boundingRect();
     QImage image((box.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -122,11 +122,11 @@ void DeviceCard::skinChanged()
     // The new view is shown as one picture until it rests, so it starts moving (a disc spinning,
     // a title scrolling) only then, from where its picture shows it.
     m_view = makeView(m_skin, false);
-    m_view->setGraphicsEffect(new SubtreePicture(*m_view));
+    m_view->setGraphicsEffect(new SubtreePicture(*m_view, SubtreePicture::Drawn::sharp));
     outgoing->setRunning(false);
     outgoing->setEnabled(false);
     if (!outgoing->graphicsEffect())
-        outgoing->setGraphicsEffect(new SubtreePicture(*outgoing));
+        outgoing->setGraphicsEffect(new SubtreePicture(*outgoing, SubtreePicture::Drawn::asCached));
     m_leaving.append({outgoing, 0});
     // The old views stay centred on the new frame and fade from where the last change left them.
     const QPointF shift((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);

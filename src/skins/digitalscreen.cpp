@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain, "digital glare"};
 };
 } // namespace
 

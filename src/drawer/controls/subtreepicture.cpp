@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
+#include <optional>
 
 namespace {
 int madeCount = 0;
@@ -51,8 +52,9 @@ QTransform snapped(const QTransform& t)
 }
 } // namespace
 
-SubtreePicture::SubtreePicture(QGraphicsItem& item)
+SubtreePicture::SubtreePicture(QGraphicsItem& item, Drawn drawn)
     : m_item(item)
+    , m_drawn(drawn)
 {
 }
 
@@ -78,8 +80,9 @@ void SubtreePicture::draw(QPainter* painter)
             drawSource(painter); // rotated or sheared: no picture to keep
             return;
         }
-        // The items' own caches draw their pictures sharp where they will rest.
-        const Rescaling::Sharp kept;
+        std::optional<Rescaling::Sharp> kept;
+        if (m_drawn == Drawn::sharp)
+            kept.emplace();
         const QPainter::RenderHints hints = painter->renderHints();
         m_image = pixels.drawn([this, hints](QPainter& p) {
             p.setRenderHints(hints);

@@ -15,7 +15,11 @@ class QGraphicsItem;
 class SubtreePicture final : public QGraphicsEffect {
     Q_OBJECT
 public:
-    explicit SubtreePicture(QGraphicsItem& item);
+    enum class Drawn {
+        sharp, // the item comes to rest as drawn: its caches keep sharp pictures where it rests
+        asCached, // the item is on its way out: its caches' pictures as they are, stretched if it moved
+    };
+    SubtreePicture(QGraphicsItem& item, Drawn drawn);
 
     // How many pictures every such effect of the process has drawn (for tests and benchmarks).
     static int made();
@@ -28,6 +32,7 @@ private:
     QTransform rest() const;
 
     QGraphicsItem& m_item;
+    Drawn m_drawn;
     QImage m_image;
     QRectF m_bounds; // the item's and its children's, when drawn
     QTransform m_local; // the device transform it was drawn under, less whole pixels

@@ -4,12 +4,15 @@
 #include "drawnpictures.h"
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/rescaling.h"
+#include "drawer/controls/subtreepicture.h"
 #include "platform/framedriver.h"
 #include "shared/lang.h"
 #include "platform/settings.h"
 #include "player/playermodel.h"
 #include "skinpictures.h"
 #include "skins/devicecard.h"
+#include "skins/discplayer.h"
+#include "skins/spinningdisc.h"
 #include "skins/skinmenu.h"
 
 #include <QGraphicsScene>
@@ -469,7 +472,10 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     ScaledCard stage(first, second, density);
     stage.render();
     const DrawnPictures rest;
+    const int pictures = SubtreePicture::made();
     const int frames = playThrough(stage);
+    // Each view went through the fade as one picture, drawn once.
+    QCOMPARE(SubtreePicture::made() - pictures, 2);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
     QVERIFY(settleMotions());
     QVERIFY(stage.card->leaving().isEmpty());
@@ -487,4 +493,67 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const int layers = DrawnPictures().since(before).layers;
     QVERIFY2(drawn.layers <= 2 * layers,
              qPrintable(QStringLiteral("%1 layers in %2 frames; the card has %3").arg(drawn.layers).arg(frames).arg(layers)));
+}
+
+// The incoming view fades in as the picture it was drawn as: its disc starts turning once it
+// rests, from where the picture showed it, never a jump; the view going out stops at once.
+void DeviceCardTest::incomingViewMovesOnceItRests()
+{
+    PlayerModel model;
+    model.setSkin(Skin::digital, 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, true);
+    scene.addItem(card);
+    pick(model, QStringLiteral("disc"), QStringLiteral("0"));
+    auto* disc = qobject_cast<DiscPlayer*>(card->view());
+    QVERIFY(disc);
+    QVERIFY(QTest::qWaitFor([&] { return disc->opacity() >= 0.5; }, 2000));
+    QVERIFY(!disc->disc().spinning());
+    // Coming in while the drawer closes, it stays still at rest as well.
+    card->setRunning(false);
+    card->setRunning(true);
+    QVERIFY(!disc->disc().spinning());
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
+    QVERIFY(disc->disc().spinning());
+    QVERIFY(!disc->graphicsEffect());
+
+    // Back to the digital player while the drawer is closed: nothing turns at rest either.
+    card->setRunning(false);
+    pick(model, QStringLiteral("disc"), QStringLiteral("1"));
+    pick(model, QStringLiteral("cassette"), QStringLiteral("0"));
+    pick(model, QStringLiteral("disc"), QStringLiteral("0"));
+    auto* again = qobject_cast<DiscPlayer*>(card->view());
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
+    QVERIFY(!again->disc().spinning());
+}
+
+void DeviceCardTest::freshViewFindsItsBodyDrawn_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (const char* skin : {"digital", "disc", "cassette"})
+        QTest::newRow(skin) << QString::fromLatin1(skin);
+}
+
+// A skin shown again is a view made afresh: the still layers the process kept for it serve it
+// as they were drawn, and another finish is not taken for them.
+void DeviceCardTest::freshViewFindsItsBodyDrawn()
+{
+    QFETCH(QString, skin);
+    const Skin shown = *Skin::fromRaw(skin);
+    const auto firstPaint = [&](int finish, int& layers) {
+        ScaledCard stage(shown, shown, 2, true);
+        stage.model.setSkin(shown, finish);
+        const DrawnPictures before;
+        const QImage image = stage.render();
+        layers = DrawnPictures().since(before).layers;
+        return image;
+    };
+    int first = 0;
+    int again = 0;
+    int other = 0;
+    const QImage once = firstPaint(0, first);
+    QCOMPARE(firstPaint(0, again), once);
+    QVERIFY2(again < first, qPrintable(QStringLiteral("%1 layers, then %2").arg(first).arg(again)));
+    QVERIFY(firstPaint(1, other) != once);
 }

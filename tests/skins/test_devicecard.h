@@ -17,4 +17,7 @@ private slots:
     void overClearLooksTheSame();
     void crossFadeDrawsEachPictureOnce_data();
     void crossFadeDrawsEachPictureOnce();
+    void incomingViewMovesOnceItRests();
+    void freshViewFindsItsBodyDrawn_data();
+    void freshViewFindsItsBodyDrawn();
 };

@@ -12,6 +12,7 @@
 #include "skinpictures.h"
 #include "skins/devicecard.h"
 #include "skins/discplayer.h"
+#include "skins/primitives.h"
 #include "skins/spinningdisc.h"
 #include "skins/skinmenu.h"
 
@@ -549,6 +550,7 @@ void DeviceCardTest::freshViewFindsItsBodyDrawn()
         layers = DrawnPictures().since(before).layers;
         return image;
     };
+    dropSkinCaches();
     int first = 0;
     int again = 0;
     int other = 0;

@@ -34,9 +34,11 @@ Kept kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTran
 }
 
 // Big pictures (a skin's body at density 2 is several megabytes): a few skins' worth.
+constexpr qsizetype keptCount = 16;
+
 RecentCache<Kept, QImage>& keptLayers()
 {
-    static RecentCache<Kept, QImage> layers(16);
+    static RecentCache<Kept, QImage> layers(keptCount);
     return layers;
 }
 } // namespace
@@ -186,6 +188,11 @@ void LayerCache::copyTransformed(QPainter& painter) const
 int LayerCache::totalDraws()
 {
     return drawCount;
+}
+
+void LayerCache::dropKept()
+{
+    keptLayers() = RecentCache<Kept, QImage>(keptCount);
 }
 
 void LayerCache::clear()

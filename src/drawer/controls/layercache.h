@@ -81,6 +81,8 @@ public:
     int draws() const { return m_draws; }
     // How many layers every cache of the process has drawn.
     static int totalDraws();
+    // Forgets the layers kept for the process (the next view made draws its own).
+    static void dropKept();
 
 private:
     void redraw(QPainter& painter, const DevicePixels& device, const Draw& draw);

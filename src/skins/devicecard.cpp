@@ -24,13 +24,30 @@ std::optional<Motion> pending;
 
 // The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
 // it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
-// once; the views paint themselves again, sharp, once it rests.
+// once; the views paint themselves again, sharp, once it rests. The incoming picture is drawn
+// ahead, a part a frame, after the frame of the change, which draws the outgoing one; the fade
+// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it.
 struct DeviceCard::Transition {
-    Transition(const Motion& motion, std::function<void(double)> show)
-        : progress(&clock, 0, motion, std::move(show))
+    static constexpr double hurryAt = 0.2;
+
+    Transition(const Motion& motion, SubtreePicture& incoming, std::function<void(double)> show)
+        : incoming(incoming)
+        , progress(&clock, 0, motion, std::move(show))
     {
         progress.setRescaling(true);
     }
+    // How far the fade has come to show, from where the spring was when the incoming picture was drawn.
+    double shown(double spring)
+    {
+        if (!from && (incoming.drawn() || spring >= hurryAt))
+            from = spring;
+        if (!from)
+            return 0;
+        return *from < 1 ? (spring - *from) / (1 - *from) : spring; // a stalled frame drew it only at the end
+    }
+    SubtreePicture& incoming;
+    std::optional<double> from;
+    int paints = 0;
     QObject clock;
     AnimatedValue progress;
 };
@@ -122,7 +139,8 @@ void DeviceCard::skinChanged()
     // The new view is shown as one picture until it rests, so it starts moving (a disc spinning,
     // a title scrolling) only then, from where its picture shows it.
     m_view = makeView(m_skin, false);
-    m_view->setGraphicsEffect(new SubtreePicture(*m_view, SubtreePicture::Drawn::sharp));
+    auto* incoming = new SubtreePicture(*m_view, SubtreePicture::Drawn::sharp);
+    m_view->setGraphicsEffect(incoming);
     outgoing->setRunning(false);
     outgoing->setEnabled(false);
     if (!outgoing->graphicsEffect())
@@ -134,19 +152,22 @@ void DeviceCard::skinChanged()
         leaving.view->moveBy(shift.x(), shift.y());
         leaving.from = leaving.view->opacity();
     }
-    m_transition = std::make_unique<Transition>(*pending, [this](double p) { showTransition(p); });
+    m_transition = std::make_unique<Transition>(*pending, *incoming, [this](double p) { showTransition(p); });
     showTransition(0);
     m_transition->progress.set(1);
 }
 
-void DeviceCard::showTransition(double progress)
+void DeviceCard::showTransition(double spring)
 {
+    const double progress = m_transition->shown(spring);
+    if (!m_transition->from)
+        update(); // a frame to draw the incoming picture ahead in
     const double p = std::clamp(progress, 0.0, 1.0);
     m_view->setOpacity(p);
     m_view->setScale(enterScale + (1 - enterScale) * progress);
     for (const Leaving& leaving : std::as_const(m_leaving))
         leaving.view->setOpacity(leaving.from * (1 - p));
-    if (progress >= 1 && m_transition && !m_transition->progress.animating())
+    if (progress >= 1 && !m_transition->progress.animating())
         rest();
 }
 
@@ -182,9 +203,12 @@ QPainterPath DeviceCard::shape() const
     return m_view->mapToParent(m_view->shape());
 }
 
-// The card shows only its views; it is an item of its own for its frame and its menu.
-void DeviceCard::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
+// The card shows only its views; it is an item of its own for its frame and its menu. While a
+// fade waits for its incoming picture, each frame after the change's own draws a part of it.
+void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (m_transition && !m_transition->from && m_transition->paints++ > 0)
+        m_transition->incoming.drawAhead(*painter);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -51,7 +51,7 @@ private:
 
     CardItem* makeView(Skin skin, bool running);
     void skinChanged();
-    void showTransition(double progress);
+    void showTransition(double spring);
     void rest();
     void dropLeaving();
 

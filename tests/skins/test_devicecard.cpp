@@ -439,6 +439,7 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const Skin first = *Skin::fromRaw(from);
     const Skin second = *Skin::fromRaw(to);
     // Every frame painted as the drawer's window would, the first one at once; one mid-way is kept.
+    int madeByFirstFrame = 0;
     const auto playThrough = [&](ScaledCard& stage, const std::function<void()>& midway = {}) {
         pick(stage.model, to, QStringLiteral("0"));
         const CardItem* coming = stage.card->view();
@@ -446,7 +447,8 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
         bool saved = false;
         while (!FrameDriver::shared().idle()) {
             const QImage frame = stage.render();
-            ++frames;
+            if (++frames == 1)
+                madeByFirstFrame = SubtreePicture::made();
             if (!saved && coming->opacity() >= 0.5) { // soft at most, never misplaced
                 SkinPictures::save(frame, QStringLiteral("fade-%1-%2-%3-moving").arg(from, to).arg(density));
                 saved = true;
@@ -475,8 +477,10 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const DrawnPictures rest;
     const int pictures = SubtreePicture::made();
     const int frames = playThrough(stage);
-    // Each view went through the fade as one picture, drawn once.
+    // Each view went through the fade as one picture, drawn once; the frame of the change drew
+    // only the outgoing one.
     QCOMPARE(SubtreePicture::made() - pictures, 2);
+    QCOMPARE(madeByFirstFrame - pictures, 1);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
     QVERIFY(settleMotions());
     QVERIFY(stage.card->leaving().isEmpty());
@@ -494,6 +498,44 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const int layers = DrawnPictures().since(before).layers;
     QVERIFY2(drawn.layers <= 2 * layers,
              qPrintable(QStringLiteral("%1 layers in %2 frames; the card has %3").arg(drawn.layers).arg(frames).arg(layers)));
+}
+
+void DeviceCardTest::incomingPictureDrawnAheadIsWhole_data()
+{
+    crossFadeDrawsEachPictureOnce_data();
+}
+
+// The incoming picture drawn ahead, a part a frame, is the picture drawn whole at its first
+// showing, to the pixel.
+void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, density);
+    // The incoming view shown alone where it rests, through its picture.
+    const auto shown = [&](bool drawnAhead) {
+        ScaledCard stage(*Skin::fromRaw(from), *Skin::fromRaw(to), density, true);
+        stage.render();
+        pick(stage.model, to, QStringLiteral("0"));
+        CardItem* coming = stage.card->view();
+        const auto* picture = qobject_cast<SubtreePicture*>(coming->graphicsEffect());
+        for (int frame = 0; drawnAhead && frame < 1000 && !picture->drawn(); ++frame)
+            stage.render();
+        if (picture->drawn() != drawnAhead)
+            return QImage();
+        for (CardItem* going : stage.card->leaving())
+            going->hide();
+        coming->setOpacity(1);
+        coming->setScale(1);
+        return stage.render();
+    };
+    QVERIFY(settleMotions());
+    const QImage ahead = shown(true);
+    QVERIFY(!ahead.isNull());
+    QVERIFY(settleMotions());
+    const QImage whole = shown(false);
+    QVERIFY(!whole.isNull());
+    QCOMPARE(ahead, whole);
 }
 
 // The incoming view fades in as the picture it was drawn as: its disc starts turning once it

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 // The motion of the change being made inside DeviceCard::animated(), if any.
@@ -47,7 +48,8 @@ struct DeviceCard::Transition {
     }
     SubtreePicture& incoming;
     std::optional<double> from;
-    int paints = 0;
+    bool framePainted = false; // the frame of the change, which draws the outgoing picture
+    bool aheadDue = false; // a frame of the fade, in which to draw a part ahead
     QObject clock;
     AnimatedValue progress;
 };
@@ -160,8 +162,10 @@ void DeviceCard::skinChanged()
 void DeviceCard::showTransition(double spring)
 {
     const double progress = m_transition->shown(spring);
-    if (!m_transition->from)
+    if (!m_transition->from) {
+        m_transition->aheadDue = true;
         update(); // a frame to draw the incoming picture ahead in
+    }
     const double p = std::clamp(progress, 0.0, 1.0);
     m_view->setOpacity(p);
     m_view->setScale(enterScale + (1 - enterScale) * progress);
@@ -204,10 +208,13 @@ QPainterPath DeviceCard::shape() const
 }
 
 // The card shows only its views; it is an item of its own for its frame and its menu. While a
-// fade waits for its incoming picture, each frame after the change's own draws a part of it.
+// fade waits for its incoming picture, each frame after the change's own draws a part of it
+// (once a frame: a repaint within the frame, of items the part updated, draws none).
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (m_transition && !m_transition->from && m_transition->paints++ > 0)
+    if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
+        return;
+    if (std::exchange(m_transition->framePainted, true))
         m_transition->incoming.drawAhead(*painter);
 }
 

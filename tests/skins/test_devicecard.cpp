@@ -512,15 +512,19 @@ void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(double, density);
-    // The incoming view shown alone where it rests, through its picture.
+    // The incoming view shown alone where it rests, through its picture. A slow fade, so that
+    // frames a loaded machine paints late still find the picture drawn ahead of it.
     const auto shown = [&](bool drawnAhead) {
         ScaledCard stage(*Skin::fromRaw(from), *Skin::fromRaw(to), density, true);
         stage.render();
-        pick(stage.model, to, QStringLiteral("0"));
+        DeviceCard::animated(Motion::spring(3, 1), [&] { stage.model.setSkin(*Skin::fromRaw(to), 0); });
         CardItem* coming = stage.card->view();
         const auto* picture = qobject_cast<SubtreePicture*>(coming->graphicsEffect());
-        for (int frame = 0; drawnAhead && frame < 1000 && !picture->drawn(); ++frame)
-            stage.render();
+        while (coming->opacity() == 0 && !picture->drawn()) {
+            if (drawnAhead)
+                stage.render();
+            QTest::qWait(4);
+        }
         if (picture->drawn() != drawnAhead)
             return QImage();
         for (CardItem* going : stage.card->leaving())

@@ -28,6 +28,6 @@ private:
     PlayerModel& m_m;
     double m_side;
     double m_radius;
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain, "art tile"};
     LayerCache::Key m_shown = 0;
 };

@@ -173,7 +173,7 @@ Cassette::Cassette(PlayerModel& model, SpinState& spin, QGraphicsItem* parent)
     , m_model(model)
     , m_spin(spin)
     , m_reels(new Reels(spin, this))
-    , m_layer(std::make_unique<LayerCache>())
+    , m_layer(std::make_unique<LayerCache>(LayerCache::Copy::painterHints, "cassette shell"))
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setToolTip(L("Потяните кассету влево-вправо — перемотка", "Drag the cassette left or right to wind"));

@@ -61,7 +61,7 @@ private:
     WellKey* m_like;
     WellKey* m_list;
     ThumbWheel* m_wheel;
-    LayerCache m_layer;
+    LayerCache m_layer{LayerCache::Copy::painterHints, "cassette body"};
     std::optional<int> m_finishShown;
     std::optional<bool> m_likedShown;
 };

@@ -3,6 +3,7 @@
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/rescaling.h"
+#include "drawer/controls/subtreepicture.h"
 #include "player/playermodel.h"
 #include "skins/cassetteplayer.h"
 #include "skins/digitalplayer.h"
@@ -12,41 +13,43 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 // The motion of the change being made inside DeviceCard::animated(), if any.
 std::optional<Motion> pending;
 
-// Paints item and what it shows of its children under device into painter, for the pictures
-// they keep.
-void paintTree(QGraphicsItem& item, const QTransform& device, QPainter& painter)
-{
-    if (!(item.flags() & QGraphicsItem::ItemHasNoContents)) {
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item.boundingRect();
-        painter.save();
-        painter.setTransform(device);
-        item.paint(&painter, &option, nullptr);
-        painter.restore();
-    }
-    for (QGraphicsItem* child : item.childItems())
-        if (child->isVisible() && child->opacity() > 0)
-            paintTree(*child, child->itemTransform(&item) * device, painter);
-}
 } // namespace
 
 // The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
-// it stops the fade where it is. It fades and scales the views' pictures as drawn, and they are
-// drawn sharp once it rests.
+// it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
+// once; the views paint themselves again, sharp, once it rests. The incoming picture is drawn
+// ahead, a part a frame, after the frame of the change, which draws the outgoing one; the fade
+// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it.
 struct DeviceCard::Transition {
-    Transition(const Motion& motion, std::function<void(double)> show)
-        : progress(&clock, 0, motion, std::move(show))
+    static constexpr double hurryAt = 0.2;
+
+    Transition(const Motion& motion, SubtreePicture& incoming, std::function<void(double)> show)
+        : incoming(incoming)
+        , progress(&clock, 0, motion, std::move(show))
     {
         progress.setRescaling(true);
     }
+    // How far the fade has come to show, from where the spring was when the incoming picture was drawn.
+    double shown(double spring)
+    {
+        if (!from && (incoming.drawn() || spring >= hurryAt))
+            from = spring;
+        if (!from)
+            return 0;
+        return *from < 1 ? (spring - *from) / (1 - *from) : spring; // a stalled frame drew it only at the end
+    }
+    SubtreePicture& incoming;
+    std::optional<double> from;
+    bool framePainted = false; // the frame of the change, which draws the outgoing picture
+    bool aheadDue = false; // a frame of the fade, in which to draw a part ahead
     QObject clock;
     AnimatedValue progress;
 };
@@ -57,7 +60,7 @@ DeviceCard::DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent)
     , m_running(running)
     , m_skin(model.skin())
 {
-    m_view = makeView(m_skin);
+    m_view = makeView(m_skin, m_running);
     connect(&m_model, &PlayerModel::skinChanged, this, &DeviceCard::skinChanged);
 }
 
@@ -81,14 +84,14 @@ void DeviceCard::animated(const Motion& motion, const std::function<void()>& cha
     pending = outer;
 }
 
-CardItem* DeviceCard::makeView(Skin skin)
+CardItem* DeviceCard::makeView(Skin skin, bool running)
 {
     CardItem* view = nullptr;
     switch (shownSkin(skin)) {
-    case Skin::digital: view = new DigitalPlayer(m_model, m_running, this); break;
-    case Skin::disc: view = new DiscPlayer(m_model, m_running, this); break;
-    case Skin::cassette: view = new CassettePlayer(m_model, m_running, this); break;
-    default: view = new PlayerCard(m_model, m_running, this); break;
+    case Skin::digital: view = new DigitalPlayer(m_model, running, this); break;
+    case Skin::disc: view = new DiscPlayer(m_model, running, this); break;
+    case Skin::cassette: view = new CassettePlayer(m_model, running, this); break;
+    default: view = new PlayerCard(m_model, running, this); break;
     }
     view->setOverClear(m_overClear);
     // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.
@@ -102,10 +105,12 @@ QSizeF DeviceCard::size() const
     return shownSkin(m_skin).baseSize();
 }
 
+// A view still coming in as a picture starts running once it rests (see skinChanged).
 void DeviceCard::setRunning(bool running)
 {
     m_running = running;
-    m_view->setRunning(running);
+    if (!m_view->graphicsEffect())
+        m_view->setRunning(running);
 }
 
 // A view replaces what is under it only at full opacity; while two views cross-fade, the one
@@ -126,15 +131,22 @@ void DeviceCard::skinChanged()
     const QSizeF old = size();
     m_skin = m_model.skin();
     CardItem* outgoing = m_view;
-    m_view = makeView(m_skin);
     if (!pending) {
         m_transition.reset();
+        m_view = makeView(m_skin, m_running);
         delete outgoing;
         dropLeaving();
         return;
     }
+    // The new view is shown as one picture until it rests, so it starts moving (a disc spinning,
+    // a title scrolling) only then, from where its picture shows it.
+    m_view = makeView(m_skin, false);
+    auto* incoming = new SubtreePicture(*m_view, SubtreePicture::Drawn::sharp);
+    m_view->setGraphicsEffect(incoming);
     outgoing->setRunning(false);
     outgoing->setEnabled(false);
+    if (!outgoing->graphicsEffect())
+        outgoing->setGraphicsEffect(new SubtreePicture(*outgoing, SubtreePicture::Drawn::asCached));
     m_leaving.append({outgoing, 0});
     // The old views stay centred on the new frame and fade from where the last change left them.
     const QPointF shift((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
@@ -142,22 +154,32 @@ void DeviceCard::skinChanged()
         leaving.view->moveBy(shift.x(), shift.y());
         leaving.from = leaving.view->opacity();
     }
-    m_transition = std::make_unique<Transition>(*pending, [this](double p) { showTransition(p); });
+    m_transition = std::make_unique<Transition>(*pending, *incoming, [this](double p) { showTransition(p); });
     showTransition(0);
     m_transition->progress.set(1);
-    m_unprimed = m_view;
-    update();
 }
 
-void DeviceCard::showTransition(double progress)
+void DeviceCard::showTransition(double spring)
 {
+    const double progress = m_transition->shown(spring);
+    if (!m_transition->from) {
+        m_transition->aheadDue = true;
+        update(); // a frame to draw the incoming picture ahead in
+    }
     const double p = std::clamp(progress, 0.0, 1.0);
     m_view->setOpacity(p);
     m_view->setScale(enterScale + (1 - enterScale) * progress);
     for (const Leaving& leaving : std::as_const(m_leaving))
         leaving.view->setOpacity(leaving.from * (1 - p));
-    if (progress >= 1 && m_transition && !m_transition->progress.animating())
-        dropLeaving();
+    if (progress >= 1 && !m_transition->progress.animating())
+        rest();
+}
+
+void DeviceCard::rest()
+{
+    dropLeaving();
+    m_view->setGraphicsEffect(nullptr);
+    m_view->setRunning(m_running);
 }
 
 void DeviceCard::dropLeaving()
@@ -185,20 +207,15 @@ QPainterPath DeviceCard::shape() const
     return m_view->mapToParent(m_view->shape());
 }
 
-// The incoming view comes in unseen. Its pictures are drawn now, once, where and as sharp as they
-// will rest on this painter's device, into nothing: while it grows they are stretched, and at
-// rest they are already there.
+// The card shows only its views; it is an item of its own for its frame and its menu. While a
+// fade waits for its incoming picture, each frame after the change's own draws a part of it
+// (once a frame: a repaint within the frame, of items the part updated, draws none).
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_unprimed)
+    if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
         return;
-    CardItem* view = m_unprimed;
-    m_unprimed = nullptr;
-    const Rescaling::Sharp kept;
-    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter unseen(&nowhere);
-    unseen.setRenderHints(painter->renderHints());
-    paintTree(*view, QTransform::fromTranslate(view->x(), view->y()) * painter->deviceTransform(), unseen);
+    if (std::exchange(m_transition->framePainted, true))
+        m_transition->incoming.drawAhead(*painter);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

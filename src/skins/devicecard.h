@@ -4,7 +4,6 @@
 #include "player/skin.h"
 
 #include <QList>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -50,9 +49,10 @@ private:
     };
     struct Transition;
 
-    CardItem* makeView(Skin skin);
+    CardItem* makeView(Skin skin, bool running);
     void skinChanged();
-    void showTransition(double progress);
+    void showTransition(double spring);
+    void rest();
     void dropLeaving();
 
     PlayerModel& m_model;
@@ -60,7 +60,6 @@ private:
     bool m_overClear = false;
     Skin m_skin;
     CardItem* m_view = nullptr;
-    QPointer<CardItem> m_unprimed; // the incoming view, until its pictures are drawn at rest
     QList<Leaving> m_leaving;
     std::unique_ptr<Transition> m_transition;
 };

@@ -35,7 +35,7 @@ private:
 
     PlayerModel& m_m;
     ShownFinish* m_finish;
-    LayerCache m_still{LayerCache::Copy::plain};
+    LayerCache m_still{LayerCache::Copy::plain, "digital body"};
     DigitalScreen* m_screen;
     DigitalPad* m_pad;
 };

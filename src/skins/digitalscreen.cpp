@@ -98,7 +98,7 @@ private:
 
     const DigitalScreen& m_screen;
     PlayerModel& m_m;
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain, "digital status row"};
 };
 
 // The light falling across the glass; it takes no clicks.
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain, "digital glare"};
 };
 } // namespace
 

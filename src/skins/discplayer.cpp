@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain, "disc cover glass"};
 };
 
 WellKey* key(const Finish& f, double size, bool well, KeyLabel label, QPointF center, QGraphicsItem* parent)

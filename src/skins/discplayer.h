@@ -80,5 +80,5 @@ private:
     WellKey* m_list;
     WellKey* m_previous;
     WellKey* m_next;
-    LayerCache m_layer{LayerCache::Copy::plain};
+    LayerCache m_layer{LayerCache::Copy::plain, "disc body"};
 };

@@ -1,6 +1,7 @@
 #include "skins/primitives.h"
 
 #include "drawer/controls/fonttable.h"
+#include "drawer/controls/layercache.h"
 #include "skins/softshadow.h"
 #include "skins/spunrings.h"
 #include "shared/noise.h"
@@ -188,6 +189,7 @@ void brightnessLayer(QPainter& painter, const QRectF& frame, double shift, const
 void dropSkinCaches()
 {
     SoftShadow::dropCaches();
+    LayerCache::dropKept();
 }
 
 void MaterialLayer::paint(QPainter& painter, const QRectF& frame) const

@@ -31,7 +31,8 @@ void brightnessLayer(QPainter& painter, const QRectF& frame, double shift, const
 // component, clamped, as a brightness change does; into is allocated only when its size differs.
 void shiftBrightness(const QImage& from, QImage& into, double shift);
 
-// Forgets every cached body and shadow picture (the next paint draws afresh).
+// Forgets every cached body and shadow picture and every layer kept for the process (the next
+// paint draws afresh).
 void dropSkinCaches();
 
 // The surface texture of a body material. Deterministic: its randomness is hash01 alone.

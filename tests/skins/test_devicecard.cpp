@@ -3,6 +3,8 @@
 #include "cardstage.h"
 #include "drawnpictures.h"
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/rescaling.h"
+#include "drawer/controls/subtreepicture.h"
 #include "platform/mediaclock.h"
 #include "platform/framedriver.h"
 #include "shared/lang.h"
@@ -10,6 +12,9 @@
 #include "player/playermodel.h"
 #include "skinpictures.h"
 #include "skins/devicecard.h"
+#include "skins/discplayer.h"
+#include "skins/primitives.h"
+#include "skins/spinningdisc.h"
 #include "skins/skinmenu.h"
 
 #include <QGraphicsScene>
@@ -41,9 +46,11 @@ QImage renderWithShadow(QGraphicsScene& scene, const QSizeF& card, const QColor&
     return image;
 }
 
-// The view's own picture, without its children's, at twice its size.
+// The view's own picture, without its children's, at twice its size, drawn sharp even while
+// some motion runs.
 QImage ownPicture(CardItem& view)
 {
+    const Rescaling::Sharp sharp;
     const QRectF box = view.boundingRect();
     QImage image((box.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -444,6 +451,7 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const Skin first = *Skin::fromRaw(from);
     const Skin second = *Skin::fromRaw(to);
     // Every frame painted as the drawer's window would, the first one at once; one mid-way is kept.
+    int madeByFirstFrame = 0;
     const auto playThrough = [&](ScaledCard& stage, const std::function<void()>& midway = {}) {
         pick(stage.model, to, QStringLiteral("0"));
         const CardItem* coming = stage.card->view();
@@ -451,7 +459,8 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
         bool saved = false;
         while (!FrameDriver::shared().idle()) {
             const QImage frame = stage.render();
-            ++frames;
+            if (++frames == 1)
+                madeByFirstFrame = SubtreePicture::made();
             if (!saved && coming->opacity() >= 0.5) { // soft at most, never misplaced
                 SkinPictures::save(frame, QStringLiteral("fade-%1-%2-%3-moving").arg(from, to).arg(density));
                 saved = true;
@@ -478,7 +487,12 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     ScaledCard stage(first, second, density);
     stage.render();
     const DrawnPictures rest;
+    const int pictures = SubtreePicture::made();
     const int frames = playThrough(stage);
+    // Each view went through the fade as one picture, drawn once; the frame of the change drew
+    // only the outgoing one.
+    QCOMPARE(SubtreePicture::made() - pictures, 2);
+    QCOMPARE(madeByFirstFrame - pictures, 1);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
     QVERIFY(settleMotions());
     QVERIFY(stage.card->leaving().isEmpty());
@@ -496,4 +510,110 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const int layers = DrawnPictures().since(before).layers;
     QVERIFY2(drawn.layers <= 2 * layers,
              qPrintable(QStringLiteral("%1 layers in %2 frames; the card has %3").arg(drawn.layers).arg(frames).arg(layers)));
+}
+
+void DeviceCardTest::incomingPictureDrawnAheadIsWhole_data()
+{
+    crossFadeDrawsEachPictureOnce_data();
+}
+
+// The incoming picture drawn ahead, a part a frame, is the picture drawn whole at its first
+// showing, to the pixel.
+void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, density);
+    // The incoming view shown alone where it rests, through its picture. A slow fade, so that
+    // frames a loaded machine paints late still find the picture drawn ahead of it.
+    const auto shown = [&](bool drawnAhead) {
+        ScaledCard stage(*Skin::fromRaw(from), *Skin::fromRaw(to), density, true);
+        stage.render();
+        DeviceCard::animated(Motion::spring(3, 1), [&] { stage.model.setSkin(*Skin::fromRaw(to), 0); });
+        CardItem* coming = stage.card->view();
+        const auto* picture = qobject_cast<SubtreePicture*>(coming->graphicsEffect());
+        while (coming->opacity() == 0 && !picture->drawn()) {
+            if (drawnAhead)
+                stage.render();
+            QTest::qWait(4);
+        }
+        if (picture->drawn() != drawnAhead)
+            return QImage();
+        for (CardItem* going : stage.card->leaving())
+            going->hide();
+        coming->setOpacity(1);
+        coming->setScale(1);
+        return stage.render();
+    };
+    QVERIFY(settleMotions());
+    const QImage ahead = shown(true);
+    QVERIFY(!ahead.isNull());
+    QVERIFY(settleMotions());
+    const QImage whole = shown(false);
+    QVERIFY(!whole.isNull());
+    QCOMPARE(ahead, whole);
+}
+
+// The incoming view fades in as the picture it was drawn as: its disc starts turning once it
+// rests, from where the picture showed it, never a jump; the view going out stops at once.
+void DeviceCardTest::incomingViewMovesOnceItRests()
+{
+    PlayerModel model;
+    model.setSkin(Skin::digital, 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, true);
+    scene.addItem(card);
+    pick(model, QStringLiteral("disc"), QStringLiteral("0"));
+    auto* disc = qobject_cast<DiscPlayer*>(card->view());
+    QVERIFY(disc);
+    QVERIFY(QTest::qWaitFor([&] { return disc->opacity() >= 0.5; }, 2000));
+    QVERIFY(!disc->disc().spinning());
+    // Coming in while the drawer closes, it stays still at rest as well.
+    card->setRunning(false);
+    card->setRunning(true);
+    QVERIFY(!disc->disc().spinning());
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
+    QVERIFY(disc->disc().spinning());
+    QVERIFY(!disc->graphicsEffect());
+
+    // Back to the digital player while the drawer is closed: nothing turns at rest either.
+    card->setRunning(false);
+    pick(model, QStringLiteral("disc"), QStringLiteral("1"));
+    pick(model, QStringLiteral("cassette"), QStringLiteral("0"));
+    pick(model, QStringLiteral("disc"), QStringLiteral("0"));
+    auto* again = qobject_cast<DiscPlayer*>(card->view());
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 3000));
+    QVERIFY(!again->disc().spinning());
+}
+
+void DeviceCardTest::freshViewFindsItsBodyDrawn_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (const char* skin : {"digital", "disc", "cassette"})
+        QTest::newRow(skin) << QString::fromLatin1(skin);
+}
+
+// A skin shown again is a view made afresh: the still layers the process kept for it serve it
+// as they were drawn, and another finish is not taken for them.
+void DeviceCardTest::freshViewFindsItsBodyDrawn()
+{
+    QFETCH(QString, skin);
+    const Skin shown = *Skin::fromRaw(skin);
+    const auto firstPaint = [&](int finish, int& layers) {
+        ScaledCard stage(shown, shown, 2, true);
+        stage.model.setSkin(shown, finish);
+        const DrawnPictures before;
+        const QImage image = stage.render();
+        layers = DrawnPictures().since(before).layers;
+        return image;
+    };
+    dropSkinCaches();
+    int first = 0;
+    int again = 0;
+    int other = 0;
+    const QImage once = firstPaint(0, first);
+    QCOMPARE(firstPaint(0, again), once);
+    QVERIFY2(again < first, qPrintable(QStringLiteral("%1 layers, then %2").arg(first).arg(again)));
+    QVERIFY(firstPaint(1, other) != once);
 }

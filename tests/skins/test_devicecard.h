@@ -17,4 +17,9 @@ private slots:
     void overClearLooksTheSame();
     void crossFadeDrawsEachPictureOnce_data();
     void crossFadeDrawsEachPictureOnce();
+    void incomingPictureDrawnAheadIsWhole_data();
+    void incomingPictureDrawnAheadIsWhole();
+    void incomingViewMovesOnceItRests();
+    void freshViewFindsItsBodyDrawn_data();
+    void freshViewFindsItsBodyDrawn();
 };

@@ -1,5 +1,6 @@
 #include "drawer/controls/layercache.h"
 
+#include "drawer/controls/recentcache.h"
 #include "drawer/controls/rescaling.h"
 
 #include <QPaintDevice>
@@ -9,7 +10,38 @@
 
 namespace {
 int drawCount = 0;
+
+// A layer kept for the process: which layer, its key and rect, and the device scale and sub-pixel
+// offset it was drawn at.
+struct Kept {
+    QByteArrayView name;
+    LayerCache::Key key;
+    QRectF rect;
+    double m11, m22, dx, dy;
+    bool operator==(const Kept&) const = default;
+};
+
+size_t qHash(const Kept& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.name, k.key, k.rect.x(), k.rect.y(), k.rect.width(), k.rect.height(), k.m11, k.m22, k.dx, k.dy);
 }
+
+// Transforms equal within rounding (as DevicePixels::same has them) make one key.
+Kept kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTransform& local)
+{
+    const auto round = [](double v) { return std::round(v * 1e6); };
+    return {name, key, rect, round(local.m11()), round(local.m22()), round(local.dx()), round(local.dy())};
+}
+
+// Big pictures (a skin's body at density 2 is several megabytes): a few skins' worth.
+constexpr qsizetype keptCount = 16;
+
+RecentCache<Kept, QImage>& keptLayers()
+{
+    static RecentCache<Kept, QImage> layers(keptCount);
+    return layers;
+}
+} // namespace
 
 DevicePixels::DevicePixels(const QPainter& painter, const QRectF& rect) : DevicePixels(painter.deviceTransform(), rect)
 {
@@ -86,7 +118,10 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         return;
     }
     if (!fresh || !exact) {
-        redraw(painter, device, draw);
+        if (!takeKept(key, rect, device)) {
+            redraw(painter, device, draw);
+            keep(key, rect);
+        }
         m_key = key;
         m_rect = rect;
     }
@@ -123,6 +158,23 @@ void LayerCache::redraw(QPainter& painter, const DevicePixels& device, const Dra
     ++drawCount;
 }
 
+bool LayerCache::takeKept(Key key, const QRectF& rect, const DevicePixels& device)
+{
+    const QImage* found = m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local)) : nullptr;
+    if (!found)
+        return false;
+    m_image = *found;
+    m_transform = device.local;
+    m_pixels = device.pixels;
+    return true;
+}
+
+void LayerCache::keep(Key key, const QRectF& rect) const
+{
+    if (m_keptAs)
+        keptLayers().insert(kept(m_keptAs, key, rect, m_transform), m_image);
+}
+
 // The whole picture (holes too) where its pixels fall on the item now.
 void LayerCache::copyTransformed(QPainter& painter) const
 {
@@ -136,6 +188,11 @@ void LayerCache::copyTransformed(QPainter& painter) const
 int LayerCache::totalDraws()
 {
     return drawCount;
+}
+
+void LayerCache::dropKept()
+{
+    keptLayers() = RecentCache<Kept, QImage>(keptCount);
 }
 
 void LayerCache::clear()

@@ -52,6 +52,10 @@ public:
     enum class Copy { painterHints, plain };
 
     explicit LayerCache(Copy copy = Copy::painterHints) : m_copy(copy) {}
+    // Also keeps its pictures for the process under keptAs (a literal naming the layer), so that
+    // a view made afresh, a skin shown again, finds them drawn. Only for a layer whose key and
+    // rect say all that its picture depends on.
+    LayerCache(Copy copy, const char* keptAs) : m_copy(copy), m_keptAs(keptAs) {}
 
     // The layer is the first thing painted on a surface cleared to transparent. A copy at full
     // opacity then replaces the pixels under it instead of blending over them: the same picture,
@@ -77,12 +81,17 @@ public:
     int draws() const { return m_draws; }
     // How many layers every cache of the process has drawn.
     static int totalDraws();
+    // Forgets the layers kept for the process (the next view made draws its own).
+    static void dropKept();
 
 private:
     void redraw(QPainter& painter, const DevicePixels& device, const Draw& draw);
+    bool takeKept(Key key, const QRectF& rect, const DevicePixels& device);
+    void keep(Key key, const QRectF& rect) const;
     void copyTransformed(QPainter& painter) const;
 
     Copy m_copy;
+    const char* m_keptAs = nullptr;
     bool m_overClear = false;
     QImage m_image;
     Key m_key = 0;

@@ -1,0 +1,159 @@
+#include "drawer/controls/subtreepicture.h"
+
+#include "drawer/controls/layercache.h"
+#include "drawer/controls/rescaling.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <cmath>
+#include <optional>
+
+namespace {
+int madeCount = 0;
+
+// How long a frame may spend drawing ahead: what is left of a frame's budget once the rest of
+// the scene is composited.
+constexpr qint64 aheadBudgetNs = 4'000'000;
+
+bool stacksBehind(const QGraphicsItem& child)
+{
+    return child.flags() & QGraphicsItem::ItemStacksBehindParent
+           || (child.zValue() < 0 && child.flags() & QGraphicsItem::ItemNegativeZStacksBehindParent);
+}
+
+// An item of the tree to paint: its transform to the tree's root and its opacity there.
+struct Piece {
+    QGraphicsItem* item;
+    QTransform toRoot;
+    double opacity;
+};
+
+// Item and what it shows of its children, in the scene's stacking order.
+void collect(QGraphicsItem& item, const QTransform& toRoot, double opacity, QList<Piece>& pieces)
+{
+    const QList<QGraphicsItem*> children = item.childItems(); // in stacking order
+    const auto addChildren = [&](bool behind) {
+        for (QGraphicsItem* child : children) {
+            if (stacksBehind(*child) != behind || !child->isVisible() || child->opacity() <= 0)
+                continue;
+            collect(*child, child->itemTransform(&item) * toRoot, opacity * child->opacity(), pieces);
+        }
+    };
+    addChildren(true);
+    if (!(item.flags() & QGraphicsItem::ItemHasNoContents))
+        pieces.append({&item, toRoot, opacity});
+    addChildren(false);
+}
+
+// Undoing the item's scale leaves rounding errors in the last bits, where caches keyed on the
+// exact scale (shadows) would see another scale than the one the items rest at.
+QTransform snapped(const QTransform& t)
+{
+    const auto snap = [](double v) { return std::round(v * 1e9) / 1e9; };
+    return QTransform(snap(t.m11()), t.m12(), t.m21(), snap(t.m22()), snap(t.dx()), snap(t.dy()));
+}
+} // namespace
+
+// A picture being drawn a few items at a time, under one device transform.
+struct SubtreePicture::Parts {
+    explicit Parts(const DevicePixels& pixels) : pixels(pixels) {}
+    DevicePixels pixels;
+    qsizetype next = 0; // the first item, in painting order, not drawn yet
+};
+
+SubtreePicture::SubtreePicture(QGraphicsItem& item, Drawn drawn)
+    : m_item(item)
+    , m_drawn(drawn)
+{
+}
+
+SubtreePicture::~SubtreePicture() = default;
+
+int SubtreePicture::made()
+{
+    return madeCount;
+}
+
+QTransform SubtreePicture::rest() const
+{
+    return QTransform::fromTranslate(m_item.x(), m_item.y());
+}
+
+void SubtreePicture::drawAhead(const QPainter& parentPainter)
+{
+    if (!drawn())
+        drawOn(snapped(rest() * parentPainter.deviceTransform()), parentPainter, aheadBudgetNs);
+}
+
+bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint64 budgetNs)
+{
+    if (m_parts) {
+        const DevicePixels now(device, m_bounds);
+        if (!now.valid || now.pixels != m_parts->pixels.pixels || !DevicePixels::same(now.local, m_parts->pixels.local))
+            m_parts.reset(); // it moved on the device since it was begun: begin again
+    }
+    if (!m_parts) {
+        m_bounds = m_item.boundingRect() | m_item.childrenBoundingRect();
+        const DevicePixels pixels(device, m_bounds);
+        if (!pixels.valid)
+            return false;
+        m_parts = std::make_unique<Parts>(pixels);
+        m_image = QImage(pixels.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+    }
+    std::optional<Rescaling::Sharp> kept;
+    if (m_drawn == Drawn::sharp)
+        kept.emplace();
+    // Gathered afresh each time: the tree may have changed since the last part was drawn.
+    QList<Piece> pieces;
+    collect(m_item, QTransform(), 1, pieces);
+    const DevicePixels& pixels = m_parts->pixels;
+    const QTransform onImage = pixels.local * QTransform::fromTranslate(-pixels.pixels.left(), -pixels.pixels.top());
+    QElapsedTimer clock;
+    clock.start();
+    QPainter p(&m_image);
+    p.setRenderHints(like.renderHints());
+    while (m_parts->next < pieces.size()) {
+        const Piece& piece = pieces[m_parts->next++];
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = piece.item->boundingRect();
+        p.save();
+        p.setOpacity(piece.opacity);
+        p.setTransform(piece.toRoot * onImage);
+        piece.item->paint(&p, &option, nullptr);
+        p.restore();
+        if (budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs)
+            break;
+    }
+    p.end();
+    if (m_parts->next < pieces.size())
+        return true;
+    m_local = pixels.local;
+    m_area = pixels.local.inverted().mapRect(QRectF(pixels.pixels));
+    m_parts.reset();
+    ++madeCount;
+    return true;
+}
+
+void SubtreePicture::draw(QPainter* painter)
+{
+    const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
+    const QTransform toNow = rest() * now.inverted(); // from the item at scale 1 to the item now
+    const QTransform device = snapped(toNow * painter->deviceTransform());
+    if (!drawn() && !drawOn(device, *painter)) {
+        drawSource(painter); // rotated or sheared: no picture to keep
+        return;
+    }
+    const DevicePixels at(device, m_bounds);
+    if (at.valid && DevicePixels::same(at.local, m_local) && at.pixels.size() == m_image.size()) {
+        at.copy(*painter, m_image, true); // where it was drawn: pixel for pixel
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setWorldTransform(toNow, true);
+    painter->drawImage(m_area, m_image);
+    painter->restore();
+}

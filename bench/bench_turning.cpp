@@ -1,5 +1,6 @@
 // One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
-// spinning disc (one turned picture over the cached body) and the playing cassette (the reels
+// spinning disc (one turned picture over the cached body), the disc turned by a scratch's move,
+// and the playing cassette (the reels
 // over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
 // at density 1, ≤ 2 ms at 2. The CPU column counts every thread of the process, Qt's pool too.
 #include "benchimages.h"
@@ -66,11 +67,11 @@ void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QG
     state.SetLabel(density == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
 }
 
-// The skin playing through the card host at card scale 1.4; pick names the moving item and hands
-// it the frame clock.
+// The skin playing through the card host at card scale 1.4; pick names the moving item, hands it
+// the frame clock and says what one step does (by default, 1/60 s passes).
 template <class Player>
 void turningFrames(benchmark::State& state, Skin skin,
-                   const std::function<QGraphicsItem&(Player&, std::function<double()>)>& pick)
+                   const std::function<QGraphicsItem&(Player&, std::function<double()>, std::function<void()>&)>& pick)
 {
     PlayerModel player;
     stagePlaying(player, skin);
@@ -79,27 +80,45 @@ void turningFrames(benchmark::State& state, Skin skin,
     card->setScale(cardScale);
     scene.addItem(card);
     double now = 100;
-    QGraphicsItem& moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; });
-    frames(state, scene, *card, moving, [&] { now += 1.0 / 60; });
+    std::function<void()> step = [&now] { now += 1.0 / 60; };
+    QGraphicsItem& moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; }, step);
+    frames(state, scene, *card, moving, step);
 }
 
 void discFrame(benchmark::State& state)
 {
-    turningFrames<DiscPlayer>(state, Skin::disc, [](DiscPlayer& p, std::function<double()> clock) -> QGraphicsItem& {
-        p.disc().clock = std::move(clock);
-        return p.disc();
-    });
+    turningFrames<DiscPlayer>(state, Skin::disc,
+                              [](DiscPlayer& p, std::function<double()> clock, std::function<void()>&) -> QGraphicsItem& {
+                                  p.disc().clock = std::move(clock);
+                                  return p.disc();
+                              });
+}
+
+// One move of a scratch: the hand turns the standing disc by 2°.
+void discScratchFrame(benchmark::State& state)
+{
+    turningFrames<DiscPlayer>(state, Skin::disc,
+                              [](DiscPlayer& p, std::function<double()>, std::function<void()>& step) -> QGraphicsItem& {
+                                  p.disc().setSpinning(false);
+                                  step = [&p] {
+                                      p.spin().angle += 2;
+                                      p.disc().setRedraw(p.disc().redraw() + 1);
+                                  };
+                                  return p.disc();
+                              });
 }
 
 void cassetteFrame(benchmark::State& state)
 {
-    turningFrames<CassettePlayer>(state, Skin::cassette,
-                                  [](CassettePlayer& p, std::function<double()> clock) -> QGraphicsItem& {
-                                      p.cassette().reels().clock = std::move(clock);
-                                      return p.cassette().reels();
-                                  });
+    turningFrames<CassettePlayer>(
+        state, Skin::cassette,
+        [](CassettePlayer& p, std::function<double()> clock, std::function<void()>&) -> QGraphicsItem& {
+            p.cassette().reels().clock = std::move(clock);
+            return p.cassette().reels();
+        });
 }
 } // namespace
 
 BENCHMARK(discFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
+BENCHMARK(discScratchFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
 BENCHMARK(cassetteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();

@@ -87,7 +87,8 @@ QPainterPath SpinningDisc::shape() const
 void SpinningDisc::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double scale = SoftShadow::deviceScale(*painter);
-    const double angle = angleAt(m_turning.turning() ? (clock ? clock() : mediaClock()) : 0);
+    const std::optional<double> now = m_turning.frameTime([this] { return clock ? clock() : mediaClock(); });
+    const double angle = now ? angleAt(*now) : m_spin.angle;
     if (!paintTurned(*painter, angle, scale))
         paintThroughPainter(*painter, angle, scale);
 }

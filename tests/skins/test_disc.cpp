@@ -277,6 +277,13 @@ void DiscTest::discTurnsWhilePlayingAndRunning()
     s.clock.now = 106.5;
     SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
     QVERIFY(std::abs(s.player->spin().angle - 180) < 1e-9);
+    // A repaint within the same frame (a key pressed over the disc) shows the same angle.
+    s.clock.now = 106.505;
+    SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
+    QVERIFY(std::abs(s.player->spin().angle - 180) < 1e-9);
+    s.clock.now = 106.5 + Turning::interval;
+    SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
+    QVERIFY(std::abs(s.player->spin().angle - 182.5) < 1e-9);
 
     // Not running: the disc stands, and no frame timer is alive.
     s.player->setRunning(false);

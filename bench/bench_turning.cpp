@@ -1,13 +1,14 @@
 // One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
-// spinning disc (one turned picture over the cached body), the disc turned by a scratch's move,
-// and the playing cassette (the reels
-// over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
+// spinning disc (one turned picture over the cached body, with the display whose title scrolls
+// beside it: a repaint of two places), the disc turned by a scratch's move, and the playing
+// cassette (the reels over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
 // at density 1, ≤ 2 ms at 2. The CPU column counts every thread of the process, Qt's pool too.
 #include "benchimages.h"
 #include "player/playermodel.h"
 #include "skins/cassette.h"
 #include "skins/cassetteplayer.h"
 #include "skins/devicecard.h"
+#include "skins/discparts.h"
 #include "skins/discplayer.h"
 #include "skins/spinningdisc.h"
 
@@ -35,9 +36,9 @@ void stagePlaying(PlayerModel& player, Skin skin)
     player.showArt(benchCover(), track.artURL);
 }
 
-// Repaints what one frame of the moving item dirties through a view set up as the drawer's host
+// Repaints what one frame of the moving items dirties through a view set up as the drawer's host
 // is, into a card-sized image: the view paints only the items that meet the dirty rectangle.
-void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QGraphicsItem& moving,
+void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QList<QGraphicsItem*> moving,
             const std::function<void()>& step)
 {
     const double density = double(state.range(0));
@@ -56,8 +57,10 @@ void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QG
     image.setDevicePixelRatio(density);
     image.fill(Qt::transparent);
     // The view widens what an item dirties by 2 pixels for antialiasing.
-    const QRect dirty = view.mapFromScene(moving.sceneBoundingRect()).boundingRect().adjusted(-2, -2, 2, 2);
-    auto frame = [&] { view.viewport()->render(&image, dirty.topLeft(), QRegion(dirty), {}); };
+    QRegion dirty;
+    for (QGraphicsItem* item : moving)
+        dirty += view.mapFromScene(item->sceneBoundingRect()).boundingRect().adjusted(-2, -2, 2, 2);
+    auto frame = [&] { view.viewport()->render(&image, dirty.boundingRect().topLeft(), dirty, {}); };
     frame(); // warm the caches
     for (auto _ : state) {
         step();
@@ -67,11 +70,11 @@ void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QG
     state.SetLabel(density == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
 }
 
-// The skin playing through the card host at card scale 1.4; pick names the moving item, hands it
-// the frame clock and says what one step does (by default, 1/60 s passes).
+// The skin playing through the card host at card scale 1.4; pick names the items a frame
+// repaints, hands them the frame clock and says what one step does (by default, 1/60 s passes).
 template <class Player>
 void turningFrames(benchmark::State& state, Skin skin,
-                   const std::function<QGraphicsItem&(Player&, std::function<double()>, std::function<void()>&)>& pick)
+                   const std::function<QList<QGraphicsItem*>(Player&, std::function<double()>, std::function<void()>&)>& pick)
 {
     PlayerModel player;
     stagePlaying(player, skin);
@@ -81,16 +84,16 @@ void turningFrames(benchmark::State& state, Skin skin,
     scene.addItem(card);
     double now = 100;
     std::function<void()> step = [&now] { now += 1.0 / 60; };
-    QGraphicsItem& moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; }, step);
+    const QList<QGraphicsItem*> moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; }, step);
     frames(state, scene, *card, moving, step);
 }
 
 void discFrame(benchmark::State& state)
 {
     turningFrames<DiscPlayer>(state, Skin::disc,
-                              [](DiscPlayer& p, std::function<double()> clock, std::function<void()>&) -> QGraphicsItem& {
+                              [](DiscPlayer& p, std::function<double()> clock, std::function<void()>&) -> QList<QGraphicsItem*> {
                                   p.disc().clock = std::move(clock);
-                                  return p.disc();
+                                  return QList<QGraphicsItem*> {&p.disc(), &p.display()};
                               });
 }
 
@@ -98,13 +101,13 @@ void discFrame(benchmark::State& state)
 void discScratchFrame(benchmark::State& state)
 {
     turningFrames<DiscPlayer>(state, Skin::disc,
-                              [](DiscPlayer& p, std::function<double()>, std::function<void()>& step) -> QGraphicsItem& {
+                              [](DiscPlayer& p, std::function<double()>, std::function<void()>& step) -> QList<QGraphicsItem*> {
                                   p.disc().setSpinning(false);
                                   step = [&p] {
                                       p.spin().angle += 2;
                                       p.disc().setRedraw(p.disc().redraw() + 1);
                                   };
-                                  return p.disc();
+                                  return QList<QGraphicsItem*> {&p.disc(), &p.display()};
                               });
 }
 
@@ -112,9 +115,9 @@ void cassetteFrame(benchmark::State& state)
 {
     turningFrames<CassettePlayer>(
         state, Skin::cassette,
-        [](CassettePlayer& p, std::function<double()> clock, std::function<void()>&) -> QGraphicsItem& {
+        [](CassettePlayer& p, std::function<double()> clock, std::function<void()>&) -> QList<QGraphicsItem*> {
             p.cassette().reels().clock = std::move(clock);
-            return p.cassette().reels();
+            return QList<QGraphicsItem*> {&p.cassette().reels()};
         });
 }
 } // namespace

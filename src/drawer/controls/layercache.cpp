@@ -41,8 +41,14 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    for (const QRect& part : region)
+    for (const QRect& part : region) {
+        // Under a clip of several rectangles (a repaint of two places at once) Qt blends a copy
+        // span by span on its thread pool; clipped to the part's own rectangle it blits it.
+        painter.save();
+        painter.setClipRect(QRect(whole + part.topLeft(), part.size()), Qt::IntersectClip);
         painter.drawImage(QPointF(whole + part.topLeft()), image, QRectF(part.translated(-pixels.topLeft())));
+        painter.restore();
+    }
     painter.restore();
 }
 

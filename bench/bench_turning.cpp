@@ -13,7 +13,6 @@
 #include "skins/spinningdisc.h"
 
 #include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -36,31 +35,28 @@ void stagePlaying(PlayerModel& player, Skin skin)
     player.showArt(benchCover(), track.artURL);
 }
 
-// Repaints what one frame of the moving items dirties through a view set up as the drawer's host
-// is, into a card-sized image: the view paints only the items that meet the dirty rectangle.
+// Repaints what one frame of the moving items dirties as the drawer's view repaints it, into a
+// card-sized image at the pixel density: one paint clipped to the dirty region, of the items that
+// meet it. (A widget's render would draw a ratio-1 view scaled up into a ratio-2 image.)
 void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QList<QGraphicsItem*> moving,
             const std::function<void()>& step)
 {
     const double density = double(state.range(0));
     const QRectF cardRect = card.sceneBoundingRect();
-    QGraphicsView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.viewport()->setAutoFillBackground(false);
-    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    view.setSceneRect(cardRect);
-    view.resize(cardRect.size().toSize() + QSize(1, 1));
     QImage image((cardRect.size() * density).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(density);
     image.fill(Qt::transparent);
     // The view widens what an item dirties by 2 pixels for antialiasing.
     QRegion dirty;
     for (QGraphicsItem* item : moving)
-        dirty += view.mapFromScene(item->sceneBoundingRect()).boundingRect().adjusted(-2, -2, 2, 2);
-    auto frame = [&] { view.viewport()->render(&image, dirty.boundingRect().topLeft(), dirty, {}); };
+        dirty += item->sceneBoundingRect().translated(-cardRect.topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRectF source = QRectF(dirty.boundingRect()).translated(cardRect.topLeft());
+    auto frame = [&] {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        painter.setClipRegion(dirty);
+        scene.render(&painter, QRectF(dirty.boundingRect()), source);
+    };
     frame(); // warm the caches
     for (auto _ : state) {
         step();

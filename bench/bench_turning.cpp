@@ -13,6 +13,7 @@
 #include "skins/spinningdisc.h"
 
 #include <QGraphicsScene>
+#include <QPaintEngine>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -36,8 +37,8 @@ void stagePlaying(PlayerModel& player, Skin skin)
 }
 
 // Repaints what one frame of the moving items dirties as the drawer's view repaints it, into a
-// card-sized image at the pixel density: one paint clipped to the dirty region, of the items that
-// meet it. (A widget's render would draw a ratio-1 view scaled up into a ratio-2 image.)
+// card-sized image at the pixel density: one paint under the dirty region as its system clip, of
+// the items that meet it. (A widget's render would draw a ratio-1 view scaled up into a ratio-2 image.)
 void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QList<QGraphicsItem*> moving,
             const std::function<void()>& step)
 {
@@ -51,10 +52,14 @@ void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QL
     for (QGraphicsItem* item : moving)
         dirty += item->sceneBoundingRect().translated(-cardRect.topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
     const QRectF source = QRectF(dirty.boundingRect()).translated(cardRect.topLeft());
+    // As a widget's repaint: the dirty region is the paint engine's own clip, in device pixels.
+    QRegion dirtyPixels;
+    for (const QRect& r : dirty)
+        dirtyPixels += QRectF(QRectF(r).topLeft() * density, QRectF(r).size() * density).toAlignedRect();
+    image.paintEngine()->setSystemClip(dirtyPixels);
     auto frame = [&] {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        painter.setClipRegion(dirty);
         scene.render(&painter, QRectF(dirty.boundingRect()), source);
     };
     frame(); // warm the caches

@@ -120,8 +120,7 @@ bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
         turn *= QTransform::fromTranslate(-c.x(), -c.y());
         turn *= QTransform().rotate(angle);
         turn *= QTransform::fromTranslate(c.x(), c.y());
-        TurnImage::round(m_frame, turned, turn * toPixels);
-        TurnImage::screen(m_frame, m_frameSheen);
+        TurnImage::round(m_frame, turned, turn * toPixels, &m_frameSheen);
         m_frameAngle = angle;
         m_frameKey = turned.cacheKey();
     }

@@ -133,8 +133,14 @@ void DiscTest::turnedPictureMatchesThePainter()
     turn *= QTransform::fromScale(scale, scale);
     turn *= QTransform::fromTranslate(offset.x(), offset.y());
 
+    QImage sheen(56, 56, QImage::Format_ARGB32_Premultiplied);
+    sheen.fill(Qt::transparent);
+    {
+        QPainter p(&sheen);
+        p.fillRect(QRect(0, 0, 56, 30), QColor(60, 20, 90, 90));
+    }
     QImage ours(56, 56, QImage::Format_ARGB32_Premultiplied);
-    TurnImage::round(ours, picture, turn);
+    TurnImage::round(ours, picture, turn, &sheen);
     QImage painted(ours.size(), QImage::Format_ARGB32_Premultiplied);
     painted.fill(Qt::transparent);
     {
@@ -143,13 +149,6 @@ void DiscTest::turnedPictureMatchesThePainter()
         p.setTransform(turn);
         p.drawImage(0, 0, picture);
     }
-    QImage sheen(ours.size(), QImage::Format_ARGB32_Premultiplied);
-    sheen.fill(Qt::transparent);
-    {
-        QPainter p(&sheen);
-        p.fillRect(QRect(0, 0, 56, 30), QColor(60, 20, 90, 90));
-    }
-    TurnImage::screen(ours, sheen);
     {
         QPainter p(&painted);
         p.setCompositionMode(QPainter::CompositionMode_Screen);

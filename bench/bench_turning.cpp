@@ -1,17 +1,19 @@
 // One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
-// spinning disc (one turned picture over the cached body) and the playing cassette (the reels
-// over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
+// spinning disc (one turned picture over the cached body, with the display whose title scrolls
+// beside it: a repaint of two places), the disc turned by a scratch's move, and the playing
+// cassette (the reels over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
 // at density 1, ≤ 2 ms at 2. The CPU column counts every thread of the process, Qt's pool too.
 #include "benchimages.h"
 #include "player/playermodel.h"
 #include "skins/cassette.h"
 #include "skins/cassetteplayer.h"
 #include "skins/devicecard.h"
+#include "skins/discparts.h"
 #include "skins/discplayer.h"
 #include "skins/spinningdisc.h"
 
 #include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QPaintEngine>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -34,29 +36,32 @@ void stagePlaying(PlayerModel& player, Skin skin)
     player.showArt(benchCover(), track.artURL);
 }
 
-// Repaints what one frame of the moving item dirties through a view set up as the drawer's host
-// is, into a card-sized image: the view paints only the items that meet the dirty rectangle.
-void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QGraphicsItem& moving,
+// Repaints what one frame of the moving items dirties as the drawer's view repaints it, into a
+// card-sized image at the pixel density: one paint under the dirty region as its system clip, of
+// the items that meet it. (A widget's render would draw a ratio-1 view scaled up into a ratio-2 image.)
+void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QList<QGraphicsItem*> moving,
             const std::function<void()>& step)
 {
     const double density = double(state.range(0));
     const QRectF cardRect = card.sceneBoundingRect();
-    QGraphicsView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.viewport()->setAutoFillBackground(false);
-    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    view.setSceneRect(cardRect);
-    view.resize(cardRect.size().toSize() + QSize(1, 1));
     QImage image((cardRect.size() * density).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(density);
     image.fill(Qt::transparent);
     // The view widens what an item dirties by 2 pixels for antialiasing.
-    const QRect dirty = view.mapFromScene(moving.sceneBoundingRect()).boundingRect().adjusted(-2, -2, 2, 2);
-    auto frame = [&] { view.viewport()->render(&image, dirty.topLeft(), QRegion(dirty), {}); };
+    QRegion dirty;
+    for (QGraphicsItem* item : moving)
+        dirty += item->sceneBoundingRect().translated(-cardRect.topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRectF source = QRectF(dirty.boundingRect()).translated(cardRect.topLeft());
+    // As a widget's repaint: the dirty region is the paint engine's own clip, in device pixels.
+    QRegion dirtyPixels;
+    for (const QRect& r : dirty)
+        dirtyPixels += QRectF(QRectF(r).topLeft() * density, QRectF(r).size() * density).toAlignedRect();
+    image.paintEngine()->setSystemClip(dirtyPixels);
+    auto frame = [&] {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        scene.render(&painter, QRectF(dirty.boundingRect()), source);
+    };
     frame(); // warm the caches
     for (auto _ : state) {
         step();
@@ -66,11 +71,11 @@ void frames(benchmark::State& state, QGraphicsScene& scene, DeviceCard& card, QG
     state.SetLabel(density == 1 ? "goal <= 1 ms" : "goal <= 2 ms");
 }
 
-// The skin playing through the card host at card scale 1.4; pick names the moving item and hands
-// it the frame clock.
+// The skin playing through the card host at card scale 1.4; pick names the items a frame
+// repaints, hands them the frame clock and says what one step does (by default, 1/60 s passes).
 template <class Player>
 void turningFrames(benchmark::State& state, Skin skin,
-                   const std::function<QGraphicsItem&(Player&, std::function<double()>)>& pick)
+                   const std::function<QList<QGraphicsItem*>(Player&, std::function<double()>, std::function<void()>&)>& pick)
 {
     PlayerModel player;
     stagePlaying(player, skin);
@@ -79,27 +84,45 @@ void turningFrames(benchmark::State& state, Skin skin,
     card->setScale(cardScale);
     scene.addItem(card);
     double now = 100;
-    QGraphicsItem& moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; });
-    frames(state, scene, *card, moving, [&] { now += 1.0 / 60; });
+    std::function<void()> step = [&now] { now += 1.0 / 60; };
+    const QList<QGraphicsItem*> moving = pick(*static_cast<Player*>(card->view()), [&now] { return now; }, step);
+    frames(state, scene, *card, moving, step);
 }
 
 void discFrame(benchmark::State& state)
 {
-    turningFrames<DiscPlayer>(state, Skin::disc, [](DiscPlayer& p, std::function<double()> clock) -> QGraphicsItem& {
-        p.disc().clock = std::move(clock);
-        return p.disc();
-    });
+    turningFrames<DiscPlayer>(state, Skin::disc,
+                              [](DiscPlayer& p, std::function<double()> clock, std::function<void()>&) -> QList<QGraphicsItem*> {
+                                  p.disc().clock = std::move(clock);
+                                  return QList<QGraphicsItem*> {&p.disc(), &p.display()};
+                              });
+}
+
+// One move of a scratch: the hand turns the standing disc by 2°.
+void discScratchFrame(benchmark::State& state)
+{
+    turningFrames<DiscPlayer>(state, Skin::disc,
+                              [](DiscPlayer& p, std::function<double()>, std::function<void()>& step) -> QList<QGraphicsItem*> {
+                                  p.disc().setSpinning(false);
+                                  step = [&p] {
+                                      p.spin().angle += 2;
+                                      p.disc().setRedraw(p.disc().redraw() + 1);
+                                  };
+                                  return QList<QGraphicsItem*> {&p.disc(), &p.display()};
+                              });
 }
 
 void cassetteFrame(benchmark::State& state)
 {
-    turningFrames<CassettePlayer>(state, Skin::cassette,
-                                  [](CassettePlayer& p, std::function<double()> clock) -> QGraphicsItem& {
-                                      p.cassette().reels().clock = std::move(clock);
-                                      return p.cassette().reels();
-                                  });
+    turningFrames<CassettePlayer>(
+        state, Skin::cassette,
+        [](CassettePlayer& p, std::function<double()> clock, std::function<void()>&) -> QList<QGraphicsItem*> {
+            p.cassette().reels().clock = std::move(clock);
+            return QList<QGraphicsItem*> {&p.cassette().reels()};
+        });
 }
 } // namespace
 
 BENCHMARK(discFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
+BENCHMARK(discScratchFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
 BENCHMARK(cassetteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();

@@ -123,7 +123,8 @@ QRectF Reels::boundingRect() const
 
 void Reels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const double travel = travelAt(m_turning.turning() ? (clock ? clock() : mediaClock()) : 0);
+    const std::optional<double> now = m_turning.frameTime([this] { return clock ? clock() : mediaClock(); });
+    const double travel = now ? travelAt(*now) : m_spin.angle;
     const QRectF r = boundingRect();
     const SkinShape window = SkinShape::rounded(7);
     painter->save();

@@ -76,5 +76,5 @@ private:
     QString m_glowText;
     double m_glowScale = 0;
     QPointF m_glowOrigin;
-    LayerCache m_background{LayerCache::Copy::painterHints, "disc display well"};
+    LayerCache m_background{LayerCache::Copy::plain, "disc display well"};
 };

@@ -87,7 +87,8 @@ QPainterPath SpinningDisc::shape() const
 void SpinningDisc::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double scale = SoftShadow::deviceScale(*painter);
-    const double angle = angleAt(m_turning.turning() ? (clock ? clock() : mediaClock()) : 0);
+    const std::optional<double> now = m_turning.frameTime([this] { return clock ? clock() : mediaClock(); });
+    const double angle = now ? angleAt(*now) : m_spin.angle;
     if (!paintTurned(*painter, angle, scale))
         paintThroughPainter(*painter, angle, scale);
 }
@@ -119,8 +120,7 @@ bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
         turn *= QTransform::fromTranslate(-c.x(), -c.y());
         turn *= QTransform().rotate(angle);
         turn *= QTransform::fromTranslate(c.x(), c.y());
-        TurnImage::round(m_frame, turned, turn * toPixels);
-        TurnImage::screen(m_frame, m_frameSheen);
+        TurnImage::round(m_frame, turned, turn * toPixels, &m_frameSheen);
         m_frameAngle = angle;
         m_frameKey = turned.cacheKey();
     }

@@ -89,17 +89,48 @@ void within(double px, double py, double dx, double dy, double cx, double cy, do
     if (*to < *from)
         *to = *from;
 }
+
+// d becomes s laid over it in screen mode, for bytes bytes (premultiplied).
+void screenRow(uchar* d, const uchar* s, int bytes)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time on 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const auto screened = [&](__m128i a, __m128i b) {
+        __m128i p = _mm_mullo_epi16(a, b);
+        p = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), half), 8);
+        return _mm_sub_epi16(_mm_add_epi16(a, b), p);
+    };
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i lo = screened(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
+        const __m128i hi = screened(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    // s + d − s·d/255 on every channel, alpha included.
+    for (; i < bytes; ++i) {
+        const unsigned p = unsigned(s[i]) * d[i];
+        d[i] = uchar(s[i] + d[i] - ((p + (p >> 8) + 0x80) >> 8));
+    }
+}
 } // namespace
 
 namespace TurnImage {
-void round(QImage& dst, const QImage& src, const QTransform& transform)
+void round(QImage& dst, const QImage& src, const QTransform& transform, const QImage* light)
 {
     const int w = src.width();
     const int h = src.height();
     bool invertible = false;
     const QTransform back = transform.inverted(&invertible); // dst pixels → src pixels
     if (w < 2 || h < 2 || !invertible) {
+        // Nothing to turn: the light alone shows.
         dst.fill(Qt::transparent);
+        for (int y = 0; light && y < std::min(dst.height(), light->height()); ++y)
+            std::memcpy(dst.scanLine(y), light->constScanLine(y), size_t(std::min(dst.width(), light->width())) * 4);
         return;
     }
     const qsizetype stride = src.bytesPerLine() / 4;
@@ -119,8 +150,17 @@ void round(QImage& dst, const QImage& src, const QTransform& transform)
         int from = 0;
         int to = 0;
         within(start.x(), start.y(), dx, dy, cx, cy, radius, dst.width(), &from, &to);
-        std::memset(out, 0, size_t(from) * 4);
-        std::memset(out + to, 0, size_t(dst.width() - to) * 4);
+        // Outside the circle the picture is clear: what shows there is the light alone.
+        const auto* over = light && y < light->height() ? reinterpret_cast<const quint32*>(light->constScanLine(y)) : nullptr;
+        const int lightWidth = over ? std::min(dst.width(), light->width()) : 0;
+        const auto clear = [&](int a, int b) {
+            const int lit = std::clamp(lightWidth, a, b);
+            if (lit > a)
+                std::memcpy(out + a, over + a, size_t(lit - a) * 4);
+            std::memset(out + lit, 0, size_t(b - lit) * 4);
+        };
+        clear(0, from);
+        clear(to, dst.width());
         int fx = int(std::lround((start.x() + from * dx) * one));
         int fy = int(std::lround((start.y() + from * dy) * one));
         // One pixel; past the edge the picture is clear.
@@ -159,38 +199,11 @@ void round(QImage& dst, const QImage& src, const QTransform& transform)
 #endif
         for (; x < to; ++x, fx += stepX, fy += stepY)
             single(x, fx, fy);
+        // Screened while the row is still in the cache.
+        if (over && from < lightWidth)
+            screenRow(reinterpret_cast<uchar*>(out + from), reinterpret_cast<const uchar*>(over + from),
+                      (std::min(to, lightWidth) - from) * 4);
     }
 }
 
-void screen(QImage& dst, const QImage& light)
-{
-    const int bytes = std::min(dst.width(), light.width()) * 4;
-    for (int y = 0; y < std::min(dst.height(), light.height()); ++y) {
-        uchar* d = dst.scanLine(y);
-        const uchar* s = light.constScanLine(y);
-        int i = 0;
-#if defined(__SSE2__)
-        // Four pixels at a time on 16-bit lanes.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i half = _mm_set1_epi16(0x80);
-        const auto screened = [&](__m128i a, __m128i b) {
-            __m128i p = _mm_mullo_epi16(a, b);
-            p = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), half), 8);
-            return _mm_sub_epi16(_mm_add_epi16(a, b), p);
-        };
-        for (; i + 16 <= bytes; i += 16) {
-            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i lo = screened(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
-            const __m128i hi = screened(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        // s + d − s·d/255 on every channel, alpha included.
-        for (; i < bytes; ++i) {
-            const unsigned p = unsigned(s[i]) * d[i];
-            d[i] = uchar(s[i] + d[i] - ((p + (p >> 8) + 0x80) >> 8));
-        }
-    }
-}
 } // namespace TurnImage

@@ -9,9 +9,7 @@ class QTransform;
 namespace TurnImage {
 // Fills dst with the round picture inscribed in src, mapped by transform (src pixels → dst
 // pixels, any affine map) and sampled bilinearly, as QPainter's smooth drawImage does; everything
-// outside the picture's circle becomes transparent. Both images are ARGB32 premultiplied.
-void round(QImage& dst, const QImage& src, const QTransform& transform);
-
-// dst becomes light laid over it in screen mode (premultiplied; the same size and format).
-void screen(QImage& dst, const QImage& light);
+// outside the picture's circle becomes transparent. With light, dst pixel for pixel, the result is
+// laid under it in screen mode, row by row as it is turned. All images are ARGB32 premultiplied.
+void round(QImage& dst, const QImage& src, const QTransform& transform, const QImage* light = nullptr);
 }

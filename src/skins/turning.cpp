@@ -17,6 +17,7 @@ Turning::Turning(QGraphicsObject* item)
 void Turning::setTurning(bool turning)
 {
     m_turning = turning;
+    m_frameDue = turning;
     if (turning && !m_subscribed) {
         m_subscribed = true;
         m_lastFrame = 0;
@@ -33,7 +34,21 @@ bool Turning::step(double now)
     }
     if (now - m_lastFrame >= interval - slack) {
         m_lastFrame = now;
+        m_frameDue = true;
         m_item->update();
     }
     return true;
+}
+
+std::optional<double> Turning::frameTime(const std::function<double()>& clock)
+{
+    if (!m_turning)
+        return std::nullopt;
+    const double now = clock();
+    const bool frameLater = !m_lastRead || now < *m_lastRead || now - *m_lastRead >= interval - slack;
+    if (!m_frameDue && !frameLater)
+        return std::nullopt;
+    m_frameDue = false;
+    m_lastRead = now;
+    return now;
 }

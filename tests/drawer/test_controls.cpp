@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtTest>
 #include <functional>
@@ -709,6 +710,40 @@ void ControlsTest::layerHoleLeavesOutWholePixelsOnly()
         QCOMPARE(cross.pixelColor(at), QColor(Qt::black));
     for (const QPoint at : {QPoint(3, 3), QPoint(57, 3), QPoint(3, 37), QPoint(57, 37), QPoint(30, 1)})
         QCOMPARE(cross.pixelColor(at), QColor(Qt::red));
+}
+
+void ControlsTest::layerCopyKeepsToTheRepaintedPlaces_data()
+{
+    QTest::addColumn<QTransform>("world");
+    QTest::addColumn<double>("ratio");
+    QTest::addRow("plain") << QTransform::fromTranslate(5, 7) << 1.0;
+    QTest::addRow("card scale, pixel density 2") << QTransform(1.4, 0, 0, 1.4, 2.3, 1.1) << 2.0;
+}
+
+// A repaint of two places at once: the layer is copied in each, exactly as a whole repaint shows
+// it there, and nowhere else.
+void ControlsTest::layerCopyKeepsToTheRepaintedPlaces()
+{
+    QFETCH(QTransform, world);
+    QFETCH(double, ratio);
+    LayerCache cache;
+    const QImage whole = renderSample(world, ratio, &cache);
+    QImage image(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(40, 44, 52));
+    // As a widget's repaint: the places are the paint engine's own clip, in device pixels.
+    const QRegion places = QRegion(10, 12, 30, 9) + QRegion(25, 50, 40, 12);
+    image.paintEngine()->setSystemClip(places);
+    {
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        p.setTransform(world);
+        cache.paint(p, QRectF(0, 0, 60, 40), LayerCache::key(1), drawSample);
+    }
+    QCOMPARE(cache.draws(), 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(image.pixel(x, y), places.contains(QPoint(x, y)) ? whole.pixel(x, y) : qRgb(40, 44, 52));
 }
 
 namespace {

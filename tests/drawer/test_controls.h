@@ -34,6 +34,8 @@ private slots:
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();
     void layerHoleLeavesOutWholePixelsOnly();
+    void layerCopyKeepsToTheRepaintedPlaces_data();
+    void layerCopyKeepsToTheRepaintedPlaces();
     void fontWidthsRise_data();
     void fontWidthsRise();
     void fontDrawsTheFaceAskedFor_data();

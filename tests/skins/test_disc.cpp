@@ -133,8 +133,14 @@ void DiscTest::turnedPictureMatchesThePainter()
     turn *= QTransform::fromScale(scale, scale);
     turn *= QTransform::fromTranslate(offset.x(), offset.y());
 
+    QImage sheen(56, 56, QImage::Format_ARGB32_Premultiplied);
+    sheen.fill(Qt::transparent);
+    {
+        QPainter p(&sheen);
+        p.fillRect(QRect(0, 0, 56, 30), QColor(60, 20, 90, 90));
+    }
     QImage ours(56, 56, QImage::Format_ARGB32_Premultiplied);
-    TurnImage::round(ours, picture, turn);
+    TurnImage::round(ours, picture, turn, &sheen);
     QImage painted(ours.size(), QImage::Format_ARGB32_Premultiplied);
     painted.fill(Qt::transparent);
     {
@@ -143,13 +149,6 @@ void DiscTest::turnedPictureMatchesThePainter()
         p.setTransform(turn);
         p.drawImage(0, 0, picture);
     }
-    QImage sheen(ours.size(), QImage::Format_ARGB32_Premultiplied);
-    sheen.fill(Qt::transparent);
-    {
-        QPainter p(&sheen);
-        p.fillRect(QRect(0, 0, 56, 30), QColor(60, 20, 90, 90));
-    }
-    TurnImage::screen(ours, sheen);
     {
         QPainter p(&painted);
         p.setCompositionMode(QPainter::CompositionMode_Screen);
@@ -277,6 +276,13 @@ void DiscTest::discTurnsWhilePlayingAndRunning()
     s.clock.now = 106.5;
     SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
     QVERIFY(std::abs(s.player->spin().angle - 180) < 1e-9);
+    // A repaint within the same frame (a key pressed over the disc) shows the same angle.
+    s.clock.now = 106.505;
+    SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
+    QVERIFY(std::abs(s.player->spin().angle - 180) < 1e-9);
+    s.clock.now = 106.5 + Turning::interval;
+    SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 1);
+    QVERIFY(std::abs(s.player->spin().angle - 182.5) < 1e-9);
 
     // Not running: the disc stands, and no frame timer is alive.
     s.player->setRunning(false);

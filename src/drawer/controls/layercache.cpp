@@ -4,6 +4,7 @@
 #include "drawer/controls/rescaling.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
@@ -73,8 +74,17 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    for (const QRect& part : region)
+    // Under a clip of several rectangles (a repaint of two places at once) Qt blends a copy span
+    // by span on its thread pool; each part cut to what the repaint exposes, and clipped to its
+    // own rectangle, is blitted.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    for (const QRect& part : exposed.isEmpty() ? region : region & exposed.translated(-whole)) {
+        painter.save();
+        painter.setClipRect(QRect(whole + part.topLeft(), part.size()), Qt::IntersectClip);
         painter.drawImage(QPointF(whole + part.topLeft()), image, QRectF(part.translated(-pixels.topLeft())));
+        painter.restore();
+    }
     painter.restore();
 }
 

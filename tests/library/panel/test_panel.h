@@ -71,6 +71,8 @@ class TestPanelRenders : public QObject {
 private slots:
     void renderEveryState();
     void panelWindowHostsTheCard();
+    void panelWindowMovesOnePicture_data();
+    void panelWindowMovesOnePicture();
     void footerDividerShows();
     void footerTextIsElevenAndAHalf();
 };

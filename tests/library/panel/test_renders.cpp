@@ -4,8 +4,10 @@
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
 #include "library/panel/panelbuttons.h"
+#include "library/panel/panelcanvas.h"
 #include "library/panel/searchfield.h"
 #include "shared/lang.h"
+#include "drawnpictures.h"
 
 #include <QFontInfo>
 #include <QWidget>
@@ -138,6 +140,74 @@ void TestPanelRenders::panelWindowHostsTheCard()
     // The corners outside the rounded card stay see-through.
     QCOMPARE(qAlpha(window.pixel(1, 1)), 0);
     QCOMPARE(qAlpha(window.pixel(window.width() / 2, window.height() / 2)), 255);
+}
+
+void TestPanelRenders::panelWindowMovesOnePicture_data()
+{
+    QTest::addColumn<bool>("opening");
+    QTest::addColumn<bool>("queueArrives"); // a refresh changes the rows on the way
+    QTest::newRow("open") << true << false;
+    QTest::newRow("close") << false << false;
+    QTest::newRow("open-queue-arriving") << true << true;
+}
+
+// While the panel grows or fades, its window shows one picture of the panel at rest, scaled and
+// faded: the layers are drawn into that picture only, and a frame that makes no picture draws
+// nothing. New rows on the way make a new picture. At rest the scene shows again, drawing
+// nothing new, and looks as it did before the panel moved.
+void TestPanelRenders::panelWindowMovesOnePicture()
+{
+    QFETCH(bool, opening);
+    QFETCH(bool, queueArrives);
+    QVERIFY(settleMotions());
+    PlayerModel player;
+    player.lib().setQueue(songs());
+    LibraryController controller(player);
+    const QRectF card(100, 300, 312, 530);
+    const QRectF screen(0, 0, 1440, 875);
+    QWidget* panel = controller.panel();
+    auto* canvas = panel->findChild<PanelCanvas*>();
+    QVERIFY(canvas);
+    controller.show(card, Edge::left, screen);
+    QVERIFY(settleMotions());
+    const QImage shown = panel->grab().toImage();
+    if (opening) {
+        controller.hide();
+        QVERIFY(settleMotions());
+        if (queueArrives)
+            player.lib().setQueue(songs().mid(0, 2));
+    }
+
+    const int picturesBefore = canvas->pictures();
+    const DrawnPictures before;
+    opening ? controller.show(card, Edge::left, screen) : controller.hide();
+    const QString keep = qEnvironmentVariable("WRENFOLD_RENDER_DIR");
+    bool saved = false;
+    int frames = 0;
+    while (!FrameDriver::shared().idle()) {
+        if (queueArrives && frames == 3)
+            player.lib().setQueue(songs());
+        const int pictures = canvas->pictures();
+        const DrawnPictures frameStart;
+        const QImage frame = panel->grab().toImage();
+        ++frames;
+        if (canvas->pictures() == pictures)
+            QCOMPARE(DrawnPictures().since(frameStart).layers, 0);
+        if (!saved && !keep.isEmpty() && qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)) >= 128) {
+            frame.save(keep + QStringLiteral("/window-%1-moving.png").arg(QTest::currentDataTag()));
+            saved = true;
+        }
+        QTest::qWait(4);
+    }
+    QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+    QCOMPARE(canvas->pictures() - picturesBefore, queueArrives ? 2 : 1);
+    QCOMPARE(DrawnPictures().since(before).blurs, 0);
+    if (!opening)
+        return;
+    QVERIFY(settleMotions());
+    const DrawnPictures rest;
+    QCOMPARE(panel->grab().toImage(), shown);
+    QCOMPARE(DrawnPictures().since(rest).layers, 0);
 }
 
 void TestPanelRenders::footerDividerShows()

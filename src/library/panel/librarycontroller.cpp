@@ -162,7 +162,7 @@ const QRegion& LibraryController::restOutline()
 {
     const double ratio = m_panel->devicePixelRatioF();
     if (m_restOutline.isEmpty() || ratio != m_outlineRatio) {
-        m_restOutline = WindowShape::opaqueRegion(m_view->drawAtRest());
+        m_restOutline = WindowShape::opaqueRegion(m_view->restPicture());
         m_outlineRatio = ratio;
     }
     return m_restOutline;

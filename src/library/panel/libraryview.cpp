@@ -98,8 +98,6 @@ LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* 
     , m_presence(this, lib.shown() ? 1 : 0, Motion::spring(0.38, 0.78), [this](double v) {
         setScale(hiddenScale + (1 - hiddenScale) * v);
         setOpacity(std::clamp(v, 0.0, 1.0));
-        if (!m_presence.animating())
-            emit presenceRested();
     })
 {
     // The panel grows and fades as drawn; it is drawn sharp once it rests.

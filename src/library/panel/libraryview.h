@@ -49,8 +49,6 @@ public:
 signals:
     // What the view shows changed (the models' rows, hints, tab).
     void contentChanged();
-    // The grow or fade has ended: the view rests shown or hidden.
-    void presenceRested();
 
 private:
     void refresh();

@@ -6,20 +6,22 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
 
 PanelCanvas::PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* parent)
     : QGraphicsView(scene, parent)
     , m_content(content)
 {
-    // A change of content while the view moves shows in the next picture; at rest the scene
-    // draws itself and the picture is let go.
+    // A change of content while the view moves shows in the next picture.
     connect(&m_content, &LibraryView::contentChanged, this, [this] { m_picture = QImage(); });
-    connect(&m_content, &LibraryView::presenceRested, this, [this] { m_picture = QImage(); });
 }
 
-QImage PanelCanvas::drawAtRest()
+const QImage& PanelCanvas::restPicture()
 {
     const double ratio = devicePixelRatioF();
+    if (!m_picture.isNull() && m_picture.devicePixelRatio() == ratio)
+        return m_picture;
     const QRectF area = m_content.boundingRect();
     QImage picture((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
@@ -38,12 +40,15 @@ QImage PanelCanvas::drawAtRest()
     m_content.setScale(scale);
     m_content.setOpacity(opacity);
     ++m_pictures;
-    return picture;
+    m_picture = picture;
+    return m_picture;
 }
 
 void PanelCanvas::paintEvent(QPaintEvent* event)
 {
     if (!m_content.presenceMoving()) {
+        // What the scene shows now may differ from the picture.
+        m_picture = QImage();
         QGraphicsView::paintEvent(event);
         return;
     }
@@ -52,12 +57,40 @@ void PanelCanvas::paintEvent(QPaintEvent* event)
     QGraphicsView::paintEvent(&nothing);
     if (m_content.opacity() <= 0)
         return;
-    if (m_picture.isNull() || m_picture.devicePixelRatio() != devicePixelRatioF())
-        m_picture = drawAtRest();
+    restPicture();
     QPainter painter(viewport());
-    painter.setClipRegion(event->region());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(m_content.opacity());
-    painter.setTransform(m_content.sceneTransform() * viewportTransform());
-    painter.drawImage(m_content.boundingRect(), m_picture);
+    showPicture(painter, event->region());
+}
+
+// A hidden panel may change unseen (a thumbnail arrives).
+void PanelCanvas::hideEvent(QHideEvent* event)
+{
+    m_picture = QImage();
+    QGraphicsView::hideEvent(event);
+}
+
+void PanelCanvas::showPicture(QPainter& painter, const QRegion& exposed) const
+{
+    const double ratio = m_picture.devicePixelRatio();
+    const QTransform placed = m_content.sceneTransform() * viewportTransform();
+    const QRectF device = (placed * QTransform::fromScale(ratio, ratio)).mapRect(m_content.boundingRect());
+    // Within half a pixel of its own size (a spring's tail): copied as it is, to whole pixels.
+    if (std::abs(device.width() - m_picture.width()) < 0.5 && std::abs(device.height() - m_picture.height()) < 0.5) {
+        painter.setClipRegion(exposed);
+        painter.drawImage(QPointF(std::round(device.left()), std::round(device.top())) / ratio, m_picture);
+        return;
+    }
+    // Qt hands a transformed copy of more rows than about a hundred to its thread pool; waking
+    // the pool costs more than the copy, so the picture goes in bands of fewer rows.
+    constexpr int bandRows = 64;
+    const int band = std::max(1, int(bandRows / ratio));
+    const QRect area = exposed.boundingRect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        painter.resetTransform();
+        painter.setClipRegion(exposed & QRect(area.left(), top, area.width(), band));
+        painter.setTransform(placed);
+        painter.drawImage(m_content.boundingRect(), m_picture);
+    }
 }

@@ -14,17 +14,22 @@ class PanelCanvas final : public QGraphicsView {
 public:
     PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* parent);
 
-    // The panel as it shows at rest, at the window's pixel density.
-    QImage drawAtRest();
+    // The panel as it shows at rest, at the window's pixel density. Kept until the scene paints
+    // itself again or its content changes, so that a motion starting now moves this very picture.
+    const QImage& restPicture();
 
     // How many times the picture at rest has been drawn (for tests).
     int pictures() const { return m_pictures; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The picture where the view now is, scaled and placed as the view is.
+    void showPicture(QPainter& painter, const QRegion& exposed) const;
+
     LibraryView& m_content;
-    QImage m_picture; // while the view moves
+    QImage m_picture;
     int m_pictures = 0;
 };

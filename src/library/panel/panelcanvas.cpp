@@ -2,6 +2,7 @@
 
 #include "drawer/controls/rescaling.h"
 #include "library/panel/libraryview.h"
+#include "library/panel/thumbnailcache.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,8 +14,11 @@ PanelCanvas::PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* p
     : QGraphicsView(scene, parent)
     , m_content(content)
 {
-    // A change of content while the view moves shows in the next picture.
-    connect(&m_content, &LibraryView::contentChanged, this, [this] { m_picture = QImage(); });
+    // Changes that come while the view moves or hides (new rows, a thumbnail) show in the next
+    // picture.
+    const auto drop = [this] { m_picture = QImage(); };
+    connect(&m_content, &LibraryView::contentChanged, this, drop);
+    connect(&m_content.thumbnails(), &ThumbnailCache::loaded, this, drop);
 }
 
 const QImage& PanelCanvas::restPicture()
@@ -61,13 +65,6 @@ void PanelCanvas::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setOpacity(m_content.opacity());
     showPicture(painter, event->region());
-}
-
-// A hidden panel may change unseen (a thumbnail arrives).
-void PanelCanvas::hideEvent(QHideEvent* event)
-{
-    m_picture = QImage();
-    QGraphicsView::hideEvent(event);
 }
 
 void PanelCanvas::showPicture(QPainter& painter, const QRegion& exposed) const

@@ -15,7 +15,8 @@ public:
     PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* parent);
 
     // The panel as it shows at rest, at the window's pixel density. Kept until the scene paints
-    // itself again or its content changes, so that a motion starting now moves this very picture.
+    // itself again or its content changes, so that the next motion moves this very picture: the
+    // panel that faded out comes back as it left.
     const QImage& restPicture();
 
     // How many times the picture at rest has been drawn (for tests).
@@ -23,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     // The picture where the view now is, scaled and placed as the view is.

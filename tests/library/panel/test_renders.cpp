@@ -144,21 +144,23 @@ void TestPanelRenders::panelWindowHostsTheCard()
 
 void TestPanelRenders::panelWindowMovesOnePicture_data()
 {
-    QTest::addColumn<bool>("opening");
-    QTest::addColumn<bool>("queueArrives"); // a refresh changes the rows on the way
-    QTest::newRow("open") << true << false;
-    QTest::newRow("close") << false << false;
-    QTest::newRow("open-queue-arriving") << true << true;
+    QTest::addColumn<bool>("newRowsWhileHidden");
+    QTest::addColumn<bool>("rowsArriveOnTheWay");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("close-open") << false << false << 1;
+    QTest::newRow("new-rows-while-hidden") << true << false << 2;
+    QTest::newRow("rows-arriving-on-the-way") << false << true << 3;
 }
 
 // While the panel grows or fades, its window shows one picture of the panel at rest, scaled and
 // faded: the layers are drawn into that picture only, and a frame that makes no picture draws
-// nothing. New rows on the way make a new picture. At rest the scene shows again, drawing
-// nothing new, and looks as it did before the panel moved.
+// nothing. The panel that faded out comes back in the same picture unless its rows changed
+// meanwhile. At rest the scene shows again, drawing nothing new, as it did before.
 void TestPanelRenders::panelWindowMovesOnePicture()
 {
-    QFETCH(bool, opening);
-    QFETCH(bool, queueArrives);
+    QFETCH(bool, newRowsWhileHidden);
+    QFETCH(bool, rowsArriveOnTheWay);
+    QFETCH(int, pictures);
     QVERIFY(settleMotions());
     PlayerModel player;
     player.lib().setQueue(songs());
@@ -171,38 +173,41 @@ void TestPanelRenders::panelWindowMovesOnePicture()
     controller.show(card, Edge::left, screen);
     QVERIFY(settleMotions());
     const QImage shown = panel->grab().toImage();
-    if (opening) {
-        controller.hide();
-        QVERIFY(settleMotions());
-        if (queueArrives)
-            player.lib().setQueue(songs().mid(0, 2));
-    }
 
     const int picturesBefore = canvas->pictures();
     const DrawnPictures before;
-    opening ? controller.show(card, Edge::left, screen) : controller.hide();
     const QString keep = qEnvironmentVariable("WRENFOLD_RENDER_DIR");
-    bool saved = false;
-    int frames = 0;
-    while (!FrameDriver::shared().idle()) {
-        if (queueArrives && frames == 3)
-            player.lib().setQueue(songs());
-        const int pictures = canvas->pictures();
-        const DrawnPictures frameStart;
-        const QImage frame = panel->grab().toImage();
-        ++frames;
-        if (canvas->pictures() == pictures)
-            QCOMPARE(DrawnPictures().since(frameStart).layers, 0);
-        if (!saved && !keep.isEmpty() && qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)) >= 128) {
-            frame.save(keep + QStringLiteral("/window-%1-moving.png").arg(QTest::currentDataTag()));
-            saved = true;
+    const auto playThrough = [&](bool opening) {
+        opening ? controller.show(card, Edge::left, screen) : controller.hide();
+        bool saved = false;
+        int frames = 0;
+        while (!FrameDriver::shared().idle()) {
+            if (rowsArriveOnTheWay && opening && frames == 3)
+                player.lib().setQueue(songs());
+            const int made = canvas->pictures();
+            const DrawnPictures frameStart;
+            const QImage frame = panel->grab().toImage();
+            ++frames;
+            if (canvas->pictures() == made)
+                QCOMPARE(DrawnPictures().since(frameStart).layers, 0);
+            if (!saved && !keep.isEmpty() && qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)) >= 128) {
+                frame.save(keep + QStringLiteral("/window-%1-%2-moving.png").arg(QTest::currentDataTag(), opening ? "open" : "close"));
+                saved = true;
+            }
+            QTest::qWait(4);
         }
-        QTest::qWait(4);
-    }
-    QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
-    QCOMPARE(canvas->pictures() - picturesBefore, queueArrives ? 2 : 1);
+        QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+    };
+    playThrough(false);
+    QVERIFY(settleMotions());
+    if (newRowsWhileHidden)
+        player.lib().setQueue(songs().mid(0, 2));
+    if (rowsArriveOnTheWay)
+        player.lib().setQueue(songs().mid(0, 3));
+    playThrough(true);
+    QCOMPARE(canvas->pictures() - picturesBefore, pictures);
     QCOMPARE(DrawnPictures().since(before).blurs, 0);
-    if (!opening)
+    if (newRowsWhileHidden)
         return;
     QVERIFY(settleMotions());
     const DrawnPictures rest;

@@ -34,13 +34,11 @@ QPainterPath cardShape()
     return path;
 }
 
-// The card: clips what it holds to its rounded shape.
-class CardClip final : public QGraphicsObject {
+// The card: holds its parts. It clips nothing: only the backdrop reaches its rounded corners, and
+// rounds them in its own picture, so that no part is copied through a rounded clip on each paint.
+class CardBody final : public QGraphicsObject {
 public:
-    explicit CardClip(QGraphicsItem* parent) : QGraphicsObject(parent)
-    {
-        setFlag(ItemClipsChildrenToShape);
-    }
+    explicit CardBody(QGraphicsItem* parent) : QGraphicsObject(parent) { setFlag(ItemHasNoContents); }
     QRectF boundingRect() const override { return cardShape().boundingRect(); }
     QPainterPath shape() const override { return cardShape(); }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
@@ -86,7 +84,7 @@ LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* 
     , m_lib(lib)
     , m_player(player)
     , m_thumbs(new ThumbnailCache(this))
-    , m_card(new CardClip(this))
+    , m_card(new CardBody(this))
     , m_backdrop(new Backdrop(player, QSizeF(cardWidth, cardHeight), m_card))
     , m_tabs(new TabBar(lib, cardWidth - 2 * sidePadding, m_card))
     , m_search(new SearchField(lib, cardWidth - 2 * sidePadding, m_card))
@@ -105,6 +103,7 @@ LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* 
     setTransformOriginPoint(boundingRect().center());
     setScale(lib.shown() ? 1 : hiddenScale);
     setOpacity(lib.shown() ? 1 : 0);
+    m_backdrop->setCorner(cornerRadius);
     m_card->setPos(margin, margin);
     m_border->setPos(margin, margin);
     m_tabs->setPos(sidePadding, tabsTop);

@@ -180,10 +180,15 @@ void TestPanelRenders::panelWindowMovesOnePicture()
     const auto playThrough = [&](bool opening) {
         opening ? controller.show(card, Edge::left, screen) : controller.hide();
         bool saved = false;
+        bool arrived = false;
         int frames = 0;
+        const int atStart = canvas->pictures();
         while (!FrameDriver::shared().idle()) {
-            if (rowsArriveOnTheWay && opening && frames == 3)
+            // Once the panel shows in a picture.
+            if (rowsArriveOnTheWay && opening && !arrived && canvas->pictures() > atStart) {
                 player.lib().setQueue(songs());
+                arrived = true;
+            }
             const int made = canvas->pictures();
             const DrawnPictures frameStart;
             const QImage frame = panel->grab().toImage();
@@ -197,6 +202,7 @@ void TestPanelRenders::panelWindowMovesOnePicture()
             QTest::qWait(4);
         }
         QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+        QCOMPARE(arrived, rowsArriveOnTheWay && opening);
     };
     playThrough(false);
     QVERIFY(settleMotions());

@@ -63,6 +63,26 @@ void BM_ScrollAndRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollAndRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A wheel notch as the window sees it: the list's area repainted, at density 2.
+void BM_ScrollListArea(benchmark::State& state)
+{
+    Panel panel(1000);
+    RowList* list = panel.view->list();
+    const QRectF area = list->mapRectToScene(list->boundingRect());
+    QImage image((area.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    double offset = 0;
+    for (auto _ : state) {
+        offset = offset + 3 * 58 > list->maxOffset() ? 0 : offset + 3 * 58;
+        list->scrollTo(offset);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        panel.scene.render(&painter, QRectF(QPointF(), area.size()), area);
+    }
+}
+BENCHMARK(BM_ScrollListArea)->Unit(benchmark::kMillisecond);
+
 // A queue refresh of a thousand rows while the list shows, without the paint.
 void BM_QueueRefresh(benchmark::State& state)
 {

@@ -73,6 +73,7 @@ private slots:
     void panelWindowHostsTheCard();
     void panelWindowMovesOnePicture_data();
     void panelWindowMovesOnePicture();
+    void scrollRepaintMatchesTheWhole();
     void footerDividerShows();
     void footerTextIsElevenAndAHalf();
 };

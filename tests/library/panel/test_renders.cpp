@@ -5,11 +5,15 @@
 #include "library/panel/librarycontroller.h"
 #include "library/panel/panelbuttons.h"
 #include "library/panel/panelcanvas.h"
+#include "library/panel/rowlist.h"
+#include "library/panel/rowview.h"
 #include "library/panel/searchfield.h"
 #include "shared/lang.h"
 #include "drawnpictures.h"
 
 #include <QFontInfo>
+#include <QGraphicsView>
+#include <QPainter>
 #include <QWidget>
 
 namespace {
@@ -219,6 +223,36 @@ void TestPanelRenders::panelWindowMovesOnePicture()
     const DrawnPictures rest;
     QCOMPARE(panel->grab().toImage(), shown);
     QCOMPARE(DrawnPictures().since(rest).layers, 0);
+}
+
+// A wheel notch repaints the list's area over what the window showed; it comes out as a whole
+// repaint does.
+void TestPanelRenders::scrollRepaintMatchesTheWhole()
+{
+    PanelFixture f;
+    f.lib().setQueue(PanelFixture::rows(200));
+    RowList* list = f.view->list();
+    // At density 1, the density a widget renders at by itself.
+    QImage shown = f.render(1);
+    list->scrollTo(3 * (RowView::height + RowList::spacing));
+    // What the moved rows mark dirty, with the two points a view adds for antialiasing.
+    const double side = RowList::padding - 2;
+    const QRect exposed = list->mapRectToScene(list->boundingRect().adjusted(side, 0, -side, 0)).toAlignedRect();
+    {
+        QPainter painter(&shown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(exposed, Qt::transparent);
+    }
+    // Through a view, as the window paints: its items see only the area exposed.
+    QGraphicsView window(&f.scene);
+    window.setFrameShape(QFrame::NoFrame);
+    window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    window.resize(QSize(int(LibraryView::panelWidth), int(LibraryView::panelHeight)));
+    window.viewport()->render(&shown, exposed.topLeft(), QRegion(exposed), QWidget::DrawChildren);
+    QVERIFY(shown == f.render(1));
 }
 
 void TestPanelRenders::footerDividerShows()

@@ -5,6 +5,7 @@
 #include "player/playermodel.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,31 @@ void BM_ScrollAndRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScrollAndRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A wheel notch as the window sees it: the moved rows' area repainted through a view (at the
+// density a widget renders at by itself), so the items see only that area exposed.
+void BM_ScrollListArea(benchmark::State& state)
+{
+    Panel panel(1000);
+    RowList* list = panel.view->list();
+    QGraphicsView window(&panel.scene);
+    window.setFrameShape(QFrame::NoFrame);
+    window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.resize(QSize(int(LibraryView::panelWidth), int(LibraryView::panelHeight)));
+    const double side = RowList::padding - 2;
+    const QRect area = list->mapRectToScene(list->boundingRect().adjusted(side, 0, -side, 0)).toAlignedRect();
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    double offset = 0;
+    for (auto _ : state) {
+        offset = offset + 3 * 58 > list->maxOffset() ? 0 : offset + 3 * 58;
+        list->scrollTo(offset);
+        image.fill(Qt::transparent);
+        window.viewport()->render(&image, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_ScrollListArea)->Unit(benchmark::kMillisecond);
 
 // A queue refresh of a thousand rows while the list shows, without the paint.
 void BM_QueueRefresh(benchmark::State& state)

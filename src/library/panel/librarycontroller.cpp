@@ -5,16 +5,14 @@
 #include "drawer/geometry/screenspace.h"
 #include "library/model/librarymodel.h"
 #include "library/panel/libraryview.h"
+#include "library/panel/panelcanvas.h"
 #include "platform/compositorwatch.h"
 #include "platform/panelwindow.h"
 #include "platform/windowshape.h"
 #include "player/playermodel.h"
 
 #include <QGraphicsScene>
-#include <QGraphicsView>
-#include <QImage>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -30,8 +28,8 @@ LibraryController::LibraryController(PlayerModel& player)
     : m_lib(player.lib())
     , m_panel(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint))
     , m_scene(new QGraphicsScene(0, 0, width, height, this))
-    , m_view(new QGraphicsView(m_scene, m_panel))
     , m_content(new LibraryView(m_lib, player))
+    , m_view(new PanelCanvas(m_scene, *m_content, m_panel))
     , m_compositor(new CompositorWatch(this))
 {
     // Borderless, see-through and never stealing activation from the app in front;
@@ -159,29 +157,13 @@ void LibraryController::updateShape()
     m_shaped = true;
 }
 
-// The view's picture at rest, drawn once: its card's outline does not change.
+// The view's card at rest, found once per pixel density: its outline does not change.
 const QRegion& LibraryController::restOutline()
 {
     const double ratio = m_panel->devicePixelRatioF();
-    if (!m_restOutline.isEmpty() && ratio == m_outlineRatio)
-        return m_restOutline;
-    QImage picture((QSizeF(width, height) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        const QSignalBlocker quiet(m_content);
-        const double scale = m_content->scale();
-        const double opacity = m_content->opacity();
-        m_content->setScale(1);
-        m_content->setOpacity(1);
-        QPainter painter(&picture);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        m_scene->render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
-        painter.end();
-        m_content->setScale(scale);
-        m_content->setOpacity(opacity);
+    if (m_restOutline.isEmpty() || ratio != m_outlineRatio) {
+        m_restOutline = WindowShape::opaqueRegion(m_view->restPicture());
+        m_outlineRatio = ratio;
     }
-    m_restOutline = WindowShape::opaqueRegion(picture);
-    m_outlineRatio = ratio;
     return m_restOutline;
 }

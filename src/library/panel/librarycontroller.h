@@ -8,9 +8,9 @@
 class CompositorWatch;
 class LibraryModel;
 class LibraryView;
+class PanelCanvas;
 class PlayerModel;
 class QGraphicsScene;
-class QGraphicsView;
 class QTimer;
 class QWidget;
 enum class Edge;
@@ -49,8 +49,8 @@ private:
     LibraryModel& m_lib;
     QWidget* m_panel;
     QGraphicsScene* m_scene;
-    QGraphicsView* m_view;
     LibraryView* m_content;
+    PanelCanvas* m_view;
     QTimer* m_timer = nullptr;
     QRectF m_frame;
     CompositorWatch* m_compositor;

@@ -16,6 +16,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QStyleOptionGraphicsItem>
+#include <cmath>
 
 namespace {
 constexpr double margin = (LibraryView::panelWidth - LibraryView::cardWidth) / 2;
@@ -34,13 +37,11 @@ QPainterPath cardShape()
     return path;
 }
 
-// The card: clips what it holds to its rounded shape.
-class CardClip final : public QGraphicsObject {
+// The card: holds its parts. It clips nothing: only the backdrop reaches its rounded corners, and
+// rounds them in its own picture, so that no part is copied through a rounded clip on each paint.
+class CardBody final : public QGraphicsObject {
 public:
-    explicit CardClip(QGraphicsItem* parent) : QGraphicsObject(parent)
-    {
-        setFlag(ItemClipsChildrenToShape);
-    }
+    explicit CardBody(QGraphicsItem* parent) : QGraphicsObject(parent) { setFlag(ItemHasNoContents); }
     QRectF boundingRect() const override { return cardShape().boundingRect(); }
     QPainterPath shape() const override { return cardShape(); }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
@@ -79,6 +80,19 @@ GlyphLabel footerLabel(const PlayerModel& player)
     label.color = PanelStyle::white(0.6);
     return label;
 }
+
+// The card's backdrop is opaque inside its rounded outline; a point's inset keeps clear of its
+// antialiased edge. The shadow under it never shows there.
+QRegion shadowHidden()
+{
+    const QRectF card(margin, margin, LibraryView::cardWidth, LibraryView::cardHeight);
+    const auto inner = [](const QRectF& r) {
+        return QRect(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
+                     QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
+    };
+    return QRegion(inner(card.adjusted(1, cornerRadius, -1, -cornerRadius)))
+        | QRegion(inner(card.adjusted(cornerRadius, 1, -cornerRadius, -1)));
+}
 } // namespace
 
 LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* parent)
@@ -86,7 +100,7 @@ LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* 
     , m_lib(lib)
     , m_player(player)
     , m_thumbs(new ThumbnailCache(this))
-    , m_card(new CardClip(this))
+    , m_card(new CardBody(this))
     , m_backdrop(new Backdrop(player, QSizeF(cardWidth, cardHeight), m_card))
     , m_tabs(new TabBar(lib, cardWidth - 2 * sidePadding, m_card))
     , m_search(new SearchField(lib, cardWidth - 2 * sidePadding, m_card))
@@ -102,9 +116,11 @@ LibraryView::LibraryView(LibraryModel& lib, PlayerModel& player, QGraphicsItem* 
 {
     // The panel grows and fades as drawn; it is drawn sharp once it rests.
     m_presence.setRescaling(true);
+    setFlag(ItemUsesExtendedStyleOption);
     setTransformOriginPoint(boundingRect().center());
     setScale(lib.shown() ? 1 : hiddenScale);
     setOpacity(lib.shown() ? 1 : 0);
+    m_backdrop->setCorner(cornerRadius);
     m_card->setPos(margin, margin);
     m_border->setPos(margin, margin);
     m_tabs->setPos(sidePadding, tabsTop);
@@ -130,8 +146,12 @@ QRectF LibraryView::boundingRect() const
     return {0, 0, panelWidth, panelHeight};
 }
 
-void LibraryView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void LibraryView::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
+    // A repaint inside the card (a scroll, a tab's rows) blends none of the shadow's picture.
+    static const QRegion hidden = shadowHidden();
+    if ((QRegion(option->exposedRect.toAlignedRect()) - hidden).isEmpty())
+        return;
     Shadow::draw(*painter, QRectF(margin, margin, cardWidth, cardHeight), cornerRadius, PanelStyle::black(0.45), 14,
                  QPointF(0, 8));
 }
@@ -218,6 +238,7 @@ void LibraryView::refresh()
         showList(content.rows);
         break;
     }
+    emit contentChanged();
 }
 
 void LibraryView::showList(const QList<LibItem>& rows)

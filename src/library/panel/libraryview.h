@@ -35,6 +35,8 @@ public:
     // Gives up the keyboard when the panel hides.
     void releaseFocus();
     ThumbnailCache& thumbnails() const { return *m_thumbs; }
+    // The view is growing or fading in or out.
+    bool presenceMoving() const { return m_presence.animating(); }
 
     // The parts, for those who drive the view from outside (tests, renderers).
     TabBar* tabBar() const { return m_tabs; }
@@ -43,6 +45,10 @@ public:
     PlaylistDetail* playlistDetail() const;
     RowList* list() const;
     LabelButton* footer() const { return m_footer; }
+
+signals:
+    // What the view shows changed (the models' rows, hints, tab).
+    void contentChanged();
 
 private:
     void refresh();

@@ -47,7 +47,13 @@ void LabelButton::setLabel(const GlyphLabel& label)
 void LabelButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    m_label.paint(*painter, boundingRect().center());
+    const QRectF r = boundingRect();
+    const GlyphLabel& l = m_label;
+    // A glyph's softened edge may reach a pixel past a button as wide as its label.
+    m_picture.paint(*painter, r.adjusted(-2, -2, 2, 2),
+                    LayerCache::key(l.symbol, l.symbolSize, int(l.symbolWeight), l.text, l.font.loaded().key(),
+                                    l.font.scale(), l.spacing, l.color.rgba(), r.width(), r.height()),
+                    [this, r](QPainter& p) { m_label.paint(p, r.center()); });
 }
 
 CapsuleButton::CapsuleButton(const GlyphLabel& label, double padding, double height, QGraphicsItem* parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
+
 #include "drawer/controls/pressbutton.h"
 #include "library/panel/panelstyle.h"
 
@@ -38,6 +40,8 @@ public:
 
 private:
     GlyphLabel m_label;
+    // The label drawn once: a list scrolling beside it repaints it without laying its text out.
+    LayerCache m_picture;
 };
 
 // A black caption on a white capsule that shrinks while pressed.

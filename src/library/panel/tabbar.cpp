@@ -92,12 +92,7 @@ void TabBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(selection, buttonHeight / 2, buttonHeight / 2);
 
-    // While the selection slides the labels are one picture, laid out once; at rest they are
-    // drawn straight onto the bar.
-    if (!m_capsule.animating()) {
-        paintLabels(*painter);
-        return;
-    }
+    // The labels are one picture over the selection, laid out once per selected tab.
     QStringList titles;
     for (LibraryModel::Tab tab : LibraryModel::allTabs())
         titles.append(LibraryModel::title(tab));

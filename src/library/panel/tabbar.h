@@ -22,7 +22,7 @@ public:
     // The button rectangle of a tab, in the bar's coordinates.
     QRectF buttonRect(int index) const;
 
-    // How many times the labels have been laid out and drawn while the selection slides (for tests).
+    // How many times the labels have been laid out and drawn (for tests).
     int labelDraws() const { return m_labels.draws(); }
 
     QRectF boundingRect() const override;
@@ -40,5 +40,5 @@ private:
     LibraryModel& m_lib;
     double m_width;
     AnimatedValue m_capsule; // the selection's position, in tab indices
-    LayerCache m_labels; // the labels over the sliding selection
+    LayerCache m_labels; // the labels over the selection
 };

@@ -71,6 +71,9 @@ class TestPanelRenders : public QObject {
 private slots:
     void renderEveryState();
     void panelWindowHostsTheCard();
+    void panelWindowMovesOnePicture_data();
+    void panelWindowMovesOnePicture();
+    void scrollRepaintMatchesTheWhole();
     void footerDividerShows();
     void footerTextIsElevenAndAHalf();
 };

@@ -4,10 +4,16 @@
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
 #include "library/panel/panelbuttons.h"
+#include "library/panel/panelcanvas.h"
+#include "library/panel/rowlist.h"
+#include "library/panel/rowview.h"
 #include "library/panel/searchfield.h"
 #include "shared/lang.h"
+#include "drawnpictures.h"
 
 #include <QFontInfo>
+#include <QGraphicsView>
+#include <QPainter>
 #include <QWidget>
 
 namespace {
@@ -138,6 +144,115 @@ void TestPanelRenders::panelWindowHostsTheCard()
     // The corners outside the rounded card stay see-through.
     QCOMPARE(qAlpha(window.pixel(1, 1)), 0);
     QCOMPARE(qAlpha(window.pixel(window.width() / 2, window.height() / 2)), 255);
+}
+
+void TestPanelRenders::panelWindowMovesOnePicture_data()
+{
+    QTest::addColumn<bool>("newRowsWhileHidden");
+    QTest::addColumn<bool>("rowsArriveOnTheWay");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("close-open") << false << false << 1;
+    QTest::newRow("new-rows-while-hidden") << true << false << 2;
+    QTest::newRow("rows-arriving-on-the-way") << false << true << 3;
+}
+
+// While the panel grows or fades, its window shows one picture of the panel at rest, scaled and
+// faded: the layers are drawn into that picture only, and a frame that makes no picture draws
+// nothing. The panel that faded out comes back in the same picture unless its rows changed
+// meanwhile. At rest the scene shows again, drawing nothing new, as it did before.
+void TestPanelRenders::panelWindowMovesOnePicture()
+{
+    QFETCH(bool, newRowsWhileHidden);
+    QFETCH(bool, rowsArriveOnTheWay);
+    QFETCH(int, pictures);
+    QVERIFY(settleMotions());
+    PlayerModel player;
+    player.lib().setQueue(songs());
+    LibraryController controller(player);
+    const QRectF card(100, 300, 312, 530);
+    const QRectF screen(0, 0, 1440, 875);
+    QWidget* panel = controller.panel();
+    auto* canvas = panel->findChild<PanelCanvas*>();
+    QVERIFY(canvas);
+    controller.show(card, Edge::left, screen);
+    QVERIFY(settleMotions());
+    const QImage shown = panel->grab().toImage();
+
+    const int picturesBefore = canvas->pictures();
+    const DrawnPictures before;
+    const QString keep = qEnvironmentVariable("WRENFOLD_RENDER_DIR");
+    const auto playThrough = [&](bool opening) {
+        opening ? controller.show(card, Edge::left, screen) : controller.hide();
+        bool saved = false;
+        bool arrived = false;
+        int frames = 0;
+        const int atStart = canvas->pictures();
+        while (!FrameDriver::shared().idle()) {
+            // Once the panel shows in a picture.
+            if (rowsArriveOnTheWay && opening && !arrived && canvas->pictures() > atStart) {
+                player.lib().setQueue(songs());
+                arrived = true;
+            }
+            const int made = canvas->pictures();
+            const DrawnPictures frameStart;
+            const QImage frame = panel->grab().toImage();
+            ++frames;
+            if (canvas->pictures() == made)
+                QCOMPARE(DrawnPictures().since(frameStart).layers, 0);
+            if (!saved && !keep.isEmpty() && qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)) >= 128) {
+                frame.save(keep + QStringLiteral("/window-%1-%2-moving.png").arg(QTest::currentDataTag(), opening ? "open" : "close"));
+                saved = true;
+            }
+            QTest::qWait(4);
+        }
+        QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+        QCOMPARE(arrived, rowsArriveOnTheWay && opening);
+    };
+    playThrough(false);
+    QVERIFY(settleMotions());
+    if (newRowsWhileHidden)
+        player.lib().setQueue(songs().mid(0, 2));
+    if (rowsArriveOnTheWay)
+        player.lib().setQueue(songs().mid(0, 3));
+    playThrough(true);
+    QCOMPARE(canvas->pictures() - picturesBefore, pictures);
+    QCOMPARE(DrawnPictures().since(before).blurs, 0);
+    if (newRowsWhileHidden)
+        return;
+    QVERIFY(settleMotions());
+    const DrawnPictures rest;
+    QCOMPARE(panel->grab().toImage(), shown);
+    QCOMPARE(DrawnPictures().since(rest).layers, 0);
+}
+
+// A wheel notch repaints the list's area over what the window showed; it comes out as a whole
+// repaint does.
+void TestPanelRenders::scrollRepaintMatchesTheWhole()
+{
+    PanelFixture f;
+    f.lib().setQueue(PanelFixture::rows(200));
+    RowList* list = f.view->list();
+    // At density 1, the density a widget renders at by itself.
+    QImage shown = f.render(1);
+    list->scrollTo(3 * (RowView::height + RowList::spacing));
+    // What the moved rows mark dirty, with the two points a view adds for antialiasing.
+    const double side = RowList::padding - 2;
+    const QRect exposed = list->mapRectToScene(list->boundingRect().adjusted(side, 0, -side, 0)).toAlignedRect();
+    {
+        QPainter painter(&shown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(exposed, Qt::transparent);
+    }
+    // Through a view, as the window paints: its items see only the area exposed.
+    QGraphicsView window(&f.scene);
+    window.setFrameShape(QFrame::NoFrame);
+    window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    window.resize(QSize(int(LibraryView::panelWidth), int(LibraryView::panelHeight)));
+    window.viewport()->render(&shown, exposed.topLeft(), QRegion(exposed), QWidget::DrawChildren);
+    QVERIFY(shown == f.render(1));
 }
 
 void TestPanelRenders::footerDividerShows()

@@ -11,9 +11,35 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 constexpr double corner = 20;
+
+// The shadow of a playing cover and the softer one of a paused cover.
+struct CoverShadow {
+    double alpha;
+    double radius;
+    QPointF offset;
+};
+constexpr CoverShadow playingShadow {0.5, 22, QPointF(0, 14)};
+constexpr CoverShadow pausedShadow {0.3, 10, QPointF(0, 5)};
+
+// Undoing a scale leaves rounding noise in the offset, enough to split the pixels differently
+// from one frame to the next; a grid of 1/65536 pixel is far finer than anything that shows.
+QTransform withoutScale(const QTransform& device, const QTransform& scale)
+{
+    const QTransform t = scale.inverted() * device;
+    const auto clean = [](double v) { return std::round(v * 65536) / 65536; };
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), clean(t.dx()), clean(t.dy()));
+}
+
+QRectF shadowExtent(const QRectF& shape, const CoverShadow& shadow)
+{
+    const double reach = Shadow::reach(shadow.radius);
+    return shape.adjusted(-reach, -reach, reach, reach).translated(shadow.offset);
+}
 } // namespace
 
 Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
@@ -26,6 +52,7 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
         update();
     })
 {
+    m_extent = shadowExtent(square(), playingShadow) | shadowExtent(square(), pausedShadow);
     m_pause.setRescaling(true);
     setTransformOriginPoint(side / 2, side / 2);
     setScale(1 - (1 - pausedScale) * m_pause.value());
@@ -67,30 +94,39 @@ void Cover::refresh(bool animated)
 
 QRectF Cover::boundingRect() const
 {
-    return QRectF(0, 0, m_side, m_side).adjusted(-40, -40, 40, 50); // room for the shadow
+    return m_extent;
+}
+
+// The item's own scale about its centre: what the pause spring changes.
+QTransform Cover::ownScale() const
+{
+    const double s = scale();
+    const QPointF origin = transformOriginPoint();
+    return QTransform(s, 0, 0, s, (1 - s) * origin.x(), (1 - s) * origin.y());
 }
 
 // At rest, one cached picture per cover, tint, look and pause state. While the pause spring runs,
-// the face is a picture of its own that scales with the item, over the two kept shadows faded by
-// the spring. A new cover fades in as a picture of its own over the picture shown before it.
+// the pictures of the playing and the paused look are cross-faded by the spring where the cover
+// lies unscaled, and that one picture scales with the item. A new cover fades in as a picture of
+// its own over the picture shown before it.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double fade = m_fade.progress();
     const QImage& under = fade < 1 ? m_fade.previous() : m_model.art();
     if (m_pause.animating()) {
-        painter->save();
-        clipToBound(*painter);
-        paintShadows(*painter);
-        painter->restore();
-        paintFace(*painter, m_face, under);
+        paintMoving(*painter, under);
     } else {
+        m_moving = QImage();
         m_layer.paint(*painter, boundingRect(), LayerCache::key(faceKey(under), m_pause.value()),
-                      [&](QPainter& p) { paintLayer(p, under); });
+                      [&](QPainter& p) { paintLayer(p, under, m_pause.value(), true); });
     }
     if (fade < 1) {
         painter->save();
         painter->setOpacity(painter->opacity() * fade);
-        paintFace(*painter, m_incoming, m_model.art());
+        m_incoming.paint(*painter, square(), faceKey(m_model.art()), [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            paintFaceLayer(p, m_model.art());
+        });
         painter->restore();
     }
 }
@@ -101,12 +137,37 @@ LayerCache::Key Cover::faceKey(const QImage& art) const
                            m_side);
 }
 
-void Cover::paintFace(QPainter& painter, LayerCache& layer, const QImage& art) const
+// Each look is drawn once where the cover lies unscaled; a frame blends the two with plain
+// copies and draws the blend scaled without smoothing, one picture instead of three stretched
+// ones: a little coarse while it moves, sharp again at rest. The painter's own transform places
+// it, so it never strays from where the cover is.
+void Cover::paintMoving(QPainter& painter, const QImage& art)
 {
-    layer.paint(painter, square(), faceKey(art), [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        paintFaceLayer(p, art);
-    });
+    const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
+    const DevicePixels unscaled(withoutScale(painter.deviceTransform(), ownScale()), boundingRect());
+    if (!unscaled.valid) {
+        paintLayer(painter, art, paused, true);
+        return;
+    }
+    if (m_moving.size() != unscaled.pixels.size())
+        m_moving = QImage(unscaled.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter blend(&m_moving);
+    blend.setTransform(unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top()));
+    blend.setRenderHints(painter.renderHints());
+    // Source replaces: the playing look as it is, then at an opacity the paused look mixed in.
+    blend.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const bool look : {false, true}) {
+        blend.setOpacity(look ? paused : 1);
+        m_looks[look].paint(blend, boundingRect(), faceKey(art), [&](QPainter& p) { paintLayer(p, art, look, false); });
+    }
+    blend.end();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The card's edge bounds the shadow; at its rounded corners the shadow has faded to nothing.
+    if (!m_bound.isEmpty())
+        painter.setClipRect(mapRectFromParent(m_bound.boundingRect()), Qt::IntersectClip);
+    painter.drawImage(unscaled.local.inverted().mapRect(QRectF(unscaled.pixels)), m_moving);
+    painter.restore();
 }
 
 void Cover::clipToBound(QPainter& painter) const
@@ -116,19 +177,21 @@ void Cover::clipToBound(QPainter& painter) const
 }
 
 // The two shadows cross-fade with the paused look; each is blurred once and kept.
-void Cover::paintShadows(QPainter& painter) const
+void Cover::paintShadows(QPainter& painter, double paused) const
 {
-    const double p = std::clamp(m_pause.value(), 0.0, 1.0);
-    Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, 0.5 * (1 - p)), 22, QPointF(0, 14));
-    Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, 0.3 * p), 10, QPointF(0, 5));
+    const double p = std::clamp(paused, 0.0, 1.0);
+    for (const auto& [shadow, weight] : {std::pair(playingShadow, 1 - p), std::pair(pausedShadow, p)})
+        Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, shadow.alpha * weight), shadow.radius,
+                     shadow.offset);
 }
 
-void Cover::paintLayer(QPainter& painter, const QImage& art) const
+void Cover::paintLayer(QPainter& painter, const QImage& art, double paused, bool bounded) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    clipToBound(painter);
-    paintShadows(painter);
+    if (bounded)
+        clipToBound(painter);
+    paintShadows(painter, paused);
     paintFaceLayer(painter, art);
     painter.restore();
 }

@@ -80,9 +80,12 @@ QString Cover::placeholderSymbol() const
                                              : QStringLiteral("music.note");
 }
 
+// A new cover address fades from what shows now, as it shows.
 void Cover::refresh(bool animated)
 {
-    m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.art()), animated);
+    const Face shown = m_fade.progress() >= 0.5 ? current() : m_outgoing;
+    if (m_fade.setIdentity(m_model.track().artURL, shown.art, animated))
+        m_outgoing = shown;
     m_pause.set(paused() ? 1 : 0, animated);
     // What the picture shows of the track: the rest of a poll (the time) does not repaint it.
     const Look look {placeholderSymbol(), m_model.track().ad};
@@ -90,6 +93,11 @@ void Cover::refresh(bool animated)
         m_look = look;
         update();
     }
+}
+
+Cover::Face Cover::current() const
+{
+    return {m_model.art(), m_model.tint(), m_look};
 }
 
 QRectF Cover::boundingRect() const
@@ -112,7 +120,7 @@ QTransform Cover::ownScale() const
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double fade = m_fade.progress();
-    const QImage& under = fade < 1 ? m_fade.previous() : m_model.art();
+    const Face under = fade < 1 ? m_outgoing : current();
     if (m_pause.animating()) {
         paintMoving(*painter, under);
     } else {
@@ -123,30 +131,30 @@ void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     if (fade < 1) {
         painter->save();
         painter->setOpacity(painter->opacity() * fade);
-        m_incoming.paint(*painter, square(), faceKey(m_model.art()), [&](QPainter& p) {
+        const Face incoming = current();
+        m_incoming.paint(*painter, square(), faceKey(incoming), [&](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing);
-            paintFaceLayer(p, m_model.art());
+            paintFaceLayer(p, incoming);
         });
         painter->restore();
     }
 }
 
-LayerCache::Key Cover::faceKey(const QImage& art) const
+LayerCache::Key Cover::faceKey(const Face& face) const
 {
-    return LayerCache::key(art.cacheKey(), quint64(m_model.tint().rgba64()), placeholderSymbol(), m_model.track().ad,
-                           m_side);
+    return LayerCache::key(face.art.cacheKey(), quint64(face.tint.rgba64()), face.look.symbol, face.look.ad, m_side);
 }
 
 // Each look is drawn once where the cover lies unscaled; a frame blends the two with plain
 // copies and draws the blend scaled without smoothing, one picture instead of three stretched
 // ones: a little coarse while it moves, sharp again at rest. The painter's own transform places
 // it, so it never strays from where the cover is.
-void Cover::paintMoving(QPainter& painter, const QImage& art)
+void Cover::paintMoving(QPainter& painter, const Face& face)
 {
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
     const DevicePixels unscaled(withoutScale(painter.deviceTransform(), ownScale()), boundingRect());
     if (!unscaled.valid) {
-        paintLayer(painter, art, paused, true);
+        paintLayer(painter, face, paused, true);
         return;
     }
     if (m_moving.size() != unscaled.pixels.size())
@@ -158,7 +166,7 @@ void Cover::paintMoving(QPainter& painter, const QImage& art)
     blend.setCompositionMode(QPainter::CompositionMode_Source);
     for (const bool look : {false, true}) {
         blend.setOpacity(look ? paused : 1);
-        m_looks[look].paint(blend, boundingRect(), faceKey(art), [&](QPainter& p) { paintLayer(p, art, look, false); });
+        m_looks[look].paint(blend, boundingRect(), faceKey(face), [&](QPainter& p) { paintLayer(p, face, look, false); });
     }
     blend.end();
     painter.save();
@@ -185,31 +193,31 @@ void Cover::paintShadows(QPainter& painter, double paused) const
                      shadow.offset);
 }
 
-void Cover::paintLayer(QPainter& painter, const QImage& art, double paused, bool bounded) const
+void Cover::paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
     if (bounded)
         clipToBound(painter);
     paintShadows(painter, paused);
-    paintFaceLayer(painter, art);
+    paintFaceLayer(painter, face);
     painter.restore();
 }
 
-void Cover::paintFaceLayer(QPainter& painter, const QImage& art) const
+void Cover::paintFaceLayer(QPainter& painter, const Face& face) const
 {
     painter.save();
     QPainterPath clip;
     clip.addRoundedRect(square(), corner, corner);
     painter.setClipPath(clip, Qt::IntersectClip);
-    paintPlaceholder(painter);
-    paintPicture(painter, art);
+    paintPlaceholder(painter, face);
+    paintPicture(painter, face.art);
     painter.restore();
 
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(square().adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
-    if (m_model.track().ad)
+    if (face.look.ad)
         paintBadge(painter);
 }
 
@@ -227,15 +235,15 @@ void Cover::paintPicture(QPainter& painter, const QImage& image) const
     painter.restore();
 }
 
-void Cover::paintPlaceholder(QPainter& painter) const
+void Cover::paintPlaceholder(QPainter& painter, const Face& face) const
 {
     const QRectF square = this->square();
-    const QColor tint = m_model.tint().toRgb();
+    const QColor tint = face.tint.toRgb();
     QLinearGradient fill(square.topLeft(), square.bottomRight());
     fill.setColorAt(0, withAlpha(tint, 0.95 * tint.alphaF()));
     fill.setColorAt(1, QColor::fromRgbF(tint.redF() * 0.4, tint.greenF() * 0.4, tint.blueF() * 0.4, tint.alphaF()));
     painter.fillRect(square, fill);
-    Glyphs::draw(painter, placeholderSymbol(), 64, Glyphs::Weight::light, QColor::fromRgbF(1, 1, 1, 0.5),
+    Glyphs::draw(painter, face.look.symbol, 64, Glyphs::Weight::light, QColor::fromRgbF(1, 1, 1, 0.5),
                  square.center());
 }
 

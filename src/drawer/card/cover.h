@@ -31,30 +31,39 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // What a picture of the cover's face shows.
+    struct Look {
+        QString symbol;
+        bool ad = false;
+        bool operator==(const Look&) const = default;
+    };
+    struct Face {
+        QImage art;
+        QColor tint;
+        Look look;
+    };
+
     void refresh(bool animated);
+    Face current() const;
     QRectF square() const { return {0, 0, m_side, m_side}; }
     QTransform ownScale() const;
-    LayerCache::Key faceKey(const QImage& art) const;
-    void paintMoving(QPainter& painter, const QImage& art);
+    LayerCache::Key faceKey(const Face& face) const;
+    void paintMoving(QPainter& painter, const Face& face);
     void clipToBound(QPainter& painter) const;
     void paintShadows(QPainter& painter, double paused) const;
     // bounded: clipped to the owner's outline.
-    void paintLayer(QPainter& painter, const QImage& art, double paused, bool bounded) const;
-    void paintFaceLayer(QPainter& painter, const QImage& art) const;
+    void paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const;
+    void paintFaceLayer(QPainter& painter, const Face& face) const;
     void paintPicture(QPainter& painter, const QImage& image) const;
-    void paintPlaceholder(QPainter& painter) const;
+    void paintPlaceholder(QPainter& painter, const Face& face) const;
     void paintBadge(QPainter& painter) const;
 
     PlayerModel& m_model;
     double m_side;
     ImageFade m_fade;
     AnimatedValue m_pause; // 0 playing or empty, 1 paused
-    struct Look {
-        QString symbol;
-        bool ad = false;
-        bool operator==(const Look&) const = default;
-    };
     Look m_look;
+    Face m_outgoing; // what showed when the cover changed, while it fades out
     QPainterPath m_bound;
     QRectF m_extent; // the square and the farther reach of its two shadows
     LayerCache m_layer{LayerCache::Copy::plain}; // at rest: the shadow and the face

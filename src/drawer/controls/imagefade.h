@@ -10,8 +10,9 @@ class ImageFade {
 public:
     ImageFade(QObject* owner, double duration, std::function<void()> repaint);
 
-    // identity: the new identity; shown: the picture that shows now, kept to fade out.
-    void setIdentity(const QString& identity, const QImage& shown, bool animated);
+    // identity: the new identity; shown: the picture that shows now, kept to fade out. False when
+    // the identity is the one it had: nothing changes.
+    bool setIdentity(const QString& identity, const QImage& shown, bool animated);
     // How far the new picture has come in, 0 to 1.
     double progress() const { return m_progress.value(); }
     const QImage& previous() const { return m_previous; }

@@ -83,9 +83,9 @@ QString Cover::placeholderSymbol() const
 // A new cover address fades from what shows now, as it shows.
 void Cover::refresh(bool animated)
 {
-    const Face shown = m_fade.progress() >= 0.5 ? current() : m_outgoing;
-    if (m_fade.setIdentity(m_model.track().artURL, shown.art, animated))
-        m_outgoing = shown;
+    const bool currentShows = m_fade.newShows();
+    if (m_fade.setIdentity(m_model.track().artURL, animated) && currentShows)
+        m_outgoing = current();
     m_pause.set(paused() ? 1 : 0, animated);
     // What the picture shows of the track: the rest of a poll (the time) does not repaint it.
     const Look look {placeholderSymbol(), m_model.track().ad};

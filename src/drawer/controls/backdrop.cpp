@@ -20,7 +20,7 @@ Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent
     , m_size(size)
     , m_fade(this, 0.7, [this] { update(); })
 {
-    m_fade.setIdentity(model.track().artURL, model.backdrop(), false);
+    m_fade.setIdentity(model.track().artURL, false);
     connect(&model, &PlayerModel::trackChanged, this, &Backdrop::coverChanged);
     connect(&model, &PlayerModel::backdropChanged, this, [this] { update(); });
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
@@ -53,13 +53,13 @@ Backdrop::Look Backdrop::current() const
 // is the current look, its picture turns into the outgoing one.
 void Backdrop::coverChanged()
 {
-    const bool currentShows = m_fade.progress() >= 0.5;
-    const Look shown = currentShows ? current() : m_outgoing;
-    if (!m_fade.setIdentity(m_model.track().artURL, shown.cover, !m_model.staticRender))
+    const bool currentShows = m_fade.newShows();
+    if (!m_fade.setIdentity(m_model.track().artURL, !m_model.staticRender))
         return;
-    m_outgoing = shown;
-    if (currentShows)
+    if (currentShows) {
+        m_outgoing = current();
         m_front = 1 - m_front;
+    }
 }
 
 QRectF Backdrop::boundingRect() const

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -33,6 +34,22 @@ QTransform withoutScale(const QTransform& device, const QTransform& scale)
     const QTransform t = scale.inverted() * device;
     const auto clean = [](double v) { return std::round(v * 65536) / 65536; };
     return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), clean(t.dx()), clean(t.dy()));
+}
+
+// Whether every pixel of a picture is opaque: then nothing under it shows.
+bool opaque(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        if (!std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return false;
+    }
+    return true;
 }
 
 QRectF shadowExtent(const QRectF& shape, const CoverShadow& shadow)
@@ -163,9 +180,16 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
     blend.setTransform(unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top()));
     blend.setRenderHints(painter.renderHints());
     // Source replaces: the playing look as it is, then at an opacity the paused look mixed in.
+    // The looks differ only in their shadows: under an opaque face they are the same pixels.
     blend.setCompositionMode(QPainter::CompositionMode_Source);
     for (const bool look : {false, true}) {
         blend.setOpacity(look ? paused : 1);
+        if (look && artOpaque(face.art)) {
+            const QTransform t = blend.transform();
+            blend.resetTransform(); // a clip region in the picture's own pixels
+            blend.setClipRegion(QRegion(m_moving.rect()) - QRegion(t.mapRect(faceInterior()).toRect()));
+            blend.setTransform(t);
+        }
         m_looks[look].paint(blend, boundingRect(), faceKey(face), [&](QPainter& p) { paintLayer(p, face, look, false); });
     }
     blend.end();
@@ -176,6 +200,22 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
         painter.setClipRect(mapRectFromParent(m_bound.boundingRect()), Qt::IntersectClip);
     painter.drawImage(unscaled.local.inverted().mapRect(QRectF(unscaled.pixels)), m_moving);
     painter.restore();
+}
+
+// The square less its rounded corners and the antialiased rim: what the art alone covers.
+QRectF Cover::faceInterior() const
+{
+    const double inset = std::ceil(corner * (1 - M_SQRT1_2)) + 1;
+    return square().adjusted(inset, inset, -inset, -inset);
+}
+
+bool Cover::artOpaque(const QImage& art)
+{
+    if (art.cacheKey() != m_checkedArt) {
+        m_checkedArt = art.cacheKey();
+        m_artOpaque = opaque(art);
+    }
+    return m_artOpaque;
 }
 
 void Cover::clipToBound(QPainter& painter) const

@@ -49,6 +49,8 @@ private:
     QTransform ownScale() const;
     LayerCache::Key faceKey(const Face& face) const;
     void paintMoving(QPainter& painter, const Face& face);
+    QRectF faceInterior() const;
+    bool artOpaque(const QImage& art);
     void clipToBound(QPainter& painter) const;
     void paintShadows(QPainter& painter, double paused) const;
     // bounded: clipped to the owner's outline.
@@ -70,5 +72,7 @@ private:
     // While the spring runs: the playing and the paused look unscaled, and their blend.
     std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
     QImage m_moving;
+    qint64 m_checkedArt = 0; // the art whose opacity m_artOpaque tells
+    bool m_artOpaque = false;
     LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
 };

@@ -205,12 +205,13 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     QTest::addColumn<int>("layers");
     // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
     // Pause: the cover's face on the first frame (with the placeholder symbol under its art at
-    // that scale), the cover at rest, the play key with its new symbol.
-    // Track change: the cover and the backdrop as they were under the new tint, with the new
-    // cover, and at rest; the play key's glow in the new tint.
+    // that scale), the cover at rest, the play key's glow and disc under its swapping symbol, the
+    // play key with its new symbol.
+    // Track change: the backdrop and the cover's face with the new cover (the pictures from
+    // before fade out as they were kept), the cover at rest; the play key's glow in the new tint.
     for (double density : {1.0, 2.0}) {
-        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4;
-        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 7;
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 5;
+        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 4;
     }
 }
 

@@ -10,10 +10,53 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 constexpr double corner = 20;
+
+// The shadow of a playing cover and the softer one of a paused cover.
+struct CoverShadow {
+    double alpha;
+    double radius;
+    QPointF offset;
+};
+constexpr CoverShadow playingShadow {0.5, 22, QPointF(0, 14)};
+constexpr CoverShadow pausedShadow {0.3, 10, QPointF(0, 5)};
+
+// Undoing a scale leaves rounding noise in the offset, enough to split the pixels differently
+// from one frame to the next; a grid of 1/65536 pixel is far finer than anything that shows.
+QTransform withoutScale(const QTransform& device, const QTransform& scale)
+{
+    const QTransform t = scale.inverted() * device;
+    const auto clean = [](double v) { return std::round(v * 65536) / 65536; };
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), clean(t.dx()), clean(t.dy()));
+}
+
+// Whether every pixel of a picture is opaque: then nothing under it shows.
+bool opaque(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        if (!std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+QRectF shadowExtent(const QRectF& shape, const CoverShadow& shadow)
+{
+    const double reach = Shadow::reach(shadow.radius);
+    return shape.adjusted(-reach, -reach, reach, reach).translated(shadow.offset);
+}
 } // namespace
 
 Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
@@ -26,6 +69,7 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
         update();
     })
 {
+    m_extent = shadowExtent(square(), playingShadow) | shadowExtent(square(), pausedShadow);
     m_pause.setRescaling(true);
     setTransformOriginPoint(side / 2, side / 2);
     setScale(1 - (1 - pausedScale) * m_pause.value());
@@ -53,9 +97,12 @@ QString Cover::placeholderSymbol() const
                                              : QStringLiteral("music.note");
 }
 
+// A new cover address fades from what shows now, as it shows.
 void Cover::refresh(bool animated)
 {
-    m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.art()), animated);
+    const bool currentShows = m_fade.newShows();
+    if (m_fade.setIdentity(m_model.track().artURL, animated) && currentShows)
+        m_outgoing = current();
     m_pause.set(paused() ? 1 : 0, animated);
     // What the picture shows of the track: the rest of a poll (the time) does not repaint it.
     const Look look {placeholderSymbol(), m_model.track().ad};
@@ -65,48 +112,110 @@ void Cover::refresh(bool animated)
     }
 }
 
+Cover::Face Cover::current() const
+{
+    return {m_model.art(), m_model.tint(), m_look};
+}
+
 QRectF Cover::boundingRect() const
 {
-    return QRectF(0, 0, m_side, m_side).adjusted(-40, -40, 40, 50); // room for the shadow
+    return m_extent;
+}
+
+// The item's own scale about its centre: what the pause spring changes.
+QTransform Cover::ownScale() const
+{
+    const double s = scale();
+    const QPointF origin = transformOriginPoint();
+    return QTransform(s, 0, 0, s, (1 - s) * origin.x(), (1 - s) * origin.y());
 }
 
 // At rest, one cached picture per cover, tint, look and pause state. While the pause spring runs,
-// the face is a picture of its own that scales with the item, over the two kept shadows faded by
-// the spring. A new cover fades in as a picture of its own over the picture shown before it.
+// the pictures of the playing and the paused look are cross-faded by the spring where the cover
+// lies unscaled, and that one picture scales with the item. A new cover fades in as a picture of
+// its own over the picture shown before it.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double fade = m_fade.progress();
-    const QImage& under = fade < 1 ? m_fade.previous() : m_model.art();
+    const Face under = fade < 1 ? m_outgoing : current();
     if (m_pause.animating()) {
-        painter->save();
-        clipToBound(*painter);
-        paintShadows(*painter);
-        painter->restore();
-        paintFace(*painter, m_face, under);
+        paintMoving(*painter, under);
     } else {
+        m_moving = QImage();
         m_layer.paint(*painter, boundingRect(), LayerCache::key(faceKey(under), m_pause.value()),
-                      [&](QPainter& p) { paintLayer(p, under); });
+                      [&](QPainter& p) { paintLayer(p, under, m_pause.value(), true); });
     }
     if (fade < 1) {
         painter->save();
         painter->setOpacity(painter->opacity() * fade);
-        paintFace(*painter, m_incoming, m_model.art());
+        const Face incoming = current();
+        m_incoming.paint(*painter, square(), faceKey(incoming), [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            paintFaceLayer(p, incoming);
+        });
         painter->restore();
     }
 }
 
-LayerCache::Key Cover::faceKey(const QImage& art) const
+LayerCache::Key Cover::faceKey(const Face& face) const
 {
-    return LayerCache::key(art.cacheKey(), quint64(m_model.tint().rgba64()), placeholderSymbol(), m_model.track().ad,
-                           m_side);
+    return LayerCache::key(face.art.cacheKey(), quint64(face.tint.rgba64()), face.look.symbol, face.look.ad, m_side);
 }
 
-void Cover::paintFace(QPainter& painter, LayerCache& layer, const QImage& art) const
+// Each look is drawn once where the cover lies unscaled; a frame blends the two with plain
+// copies and draws the blend scaled without smoothing, one picture instead of three stretched
+// ones: a little coarse while it moves, sharp again at rest. The painter's own transform places
+// it, so it never strays from where the cover is.
+void Cover::paintMoving(QPainter& painter, const Face& face)
 {
-    layer.paint(painter, square(), faceKey(art), [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        paintFaceLayer(p, art);
-    });
+    const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
+    const DevicePixels unscaled(withoutScale(painter.deviceTransform(), ownScale()), boundingRect());
+    if (!unscaled.valid) {
+        paintLayer(painter, face, paused, true);
+        return;
+    }
+    if (m_moving.size() != unscaled.pixels.size())
+        m_moving = QImage(unscaled.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter blend(&m_moving);
+    blend.setTransform(unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top()));
+    blend.setRenderHints(painter.renderHints());
+    // Source replaces: the playing look as it is, then at an opacity the paused look mixed in.
+    // The looks differ only in their shadows: under an opaque face they are the same pixels.
+    blend.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const bool look : {false, true}) {
+        blend.setOpacity(look ? paused : 1);
+        if (look && artOpaque(face.art)) {
+            const QTransform t = blend.transform();
+            blend.resetTransform(); // a clip region in the picture's own pixels
+            blend.setClipRegion(QRegion(m_moving.rect()) - QRegion(t.mapRect(faceInterior()).toRect()));
+            blend.setTransform(t);
+        }
+        m_looks[look].paint(blend, boundingRect(), faceKey(face), [&](QPainter& p) { paintLayer(p, face, look, false); });
+    }
+    blend.end();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The card's edge bounds the shadow; at its rounded corners the shadow has faded to nothing.
+    if (!m_bound.isEmpty())
+        painter.setClipRect(mapRectFromParent(m_bound.boundingRect()), Qt::IntersectClip);
+    painter.drawImage(unscaled.local.inverted().mapRect(QRectF(unscaled.pixels)), m_moving);
+    painter.restore();
+}
+
+// The square less its rounded corners and the antialiased rim: what the art alone covers.
+QRectF Cover::faceInterior() const
+{
+    const double inset = std::ceil(corner * (1 - M_SQRT1_2)) + 1;
+    return square().adjusted(inset, inset, -inset, -inset);
+}
+
+bool Cover::artOpaque(const QImage& art)
+{
+    if (art.cacheKey() != m_checkedArt) {
+        m_checkedArt = art.cacheKey();
+        m_artOpaque = opaque(art);
+    }
+    return m_artOpaque;
 }
 
 void Cover::clipToBound(QPainter& painter) const
@@ -116,37 +225,39 @@ void Cover::clipToBound(QPainter& painter) const
 }
 
 // The two shadows cross-fade with the paused look; each is blurred once and kept.
-void Cover::paintShadows(QPainter& painter) const
+void Cover::paintShadows(QPainter& painter, double paused) const
 {
-    const double p = std::clamp(m_pause.value(), 0.0, 1.0);
-    Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, 0.5 * (1 - p)), 22, QPointF(0, 14));
-    Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, 0.3 * p), 10, QPointF(0, 5));
+    const double p = std::clamp(paused, 0.0, 1.0);
+    for (const auto& [shadow, weight] : {std::pair(playingShadow, 1 - p), std::pair(pausedShadow, p)})
+        Shadow::draw(painter, square(), corner, QColor::fromRgbF(0, 0, 0, shadow.alpha * weight), shadow.radius,
+                     shadow.offset);
 }
 
-void Cover::paintLayer(QPainter& painter, const QImage& art) const
+void Cover::paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    clipToBound(painter);
-    paintShadows(painter);
-    paintFaceLayer(painter, art);
+    if (bounded)
+        clipToBound(painter);
+    paintShadows(painter, paused);
+    paintFaceLayer(painter, face);
     painter.restore();
 }
 
-void Cover::paintFaceLayer(QPainter& painter, const QImage& art) const
+void Cover::paintFaceLayer(QPainter& painter, const Face& face) const
 {
     painter.save();
     QPainterPath clip;
     clip.addRoundedRect(square(), corner, corner);
     painter.setClipPath(clip, Qt::IntersectClip);
-    paintPlaceholder(painter);
-    paintPicture(painter, art);
+    paintPlaceholder(painter, face);
+    paintPicture(painter, face.art);
     painter.restore();
 
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(square().adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
-    if (m_model.track().ad)
+    if (face.look.ad)
         paintBadge(painter);
 }
 
@@ -164,15 +275,15 @@ void Cover::paintPicture(QPainter& painter, const QImage& image) const
     painter.restore();
 }
 
-void Cover::paintPlaceholder(QPainter& painter) const
+void Cover::paintPlaceholder(QPainter& painter, const Face& face) const
 {
     const QRectF square = this->square();
-    const QColor tint = m_model.tint().toRgb();
+    const QColor tint = face.tint.toRgb();
     QLinearGradient fill(square.topLeft(), square.bottomRight());
     fill.setColorAt(0, withAlpha(tint, 0.95 * tint.alphaF()));
     fill.setColorAt(1, QColor::fromRgbF(tint.redF() * 0.4, tint.greenF() * 0.4, tint.blueF() * 0.4, tint.alphaF()));
     painter.fillRect(square, fill);
-    Glyphs::draw(painter, placeholderSymbol(), 64, Glyphs::Weight::light, QColor::fromRgbF(1, 1, 1, 0.5),
+    Glyphs::draw(painter, face.look.symbol, 64, Glyphs::Weight::light, QColor::fromRgbF(1, 1, 1, 0.5),
                  square.center());
 }
 

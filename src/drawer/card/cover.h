@@ -5,13 +5,15 @@
 #include "drawer/controls/layercache.h"
 
 #include <QGraphicsObject>
+#include <array>
 
 class PlayerModel;
 
 // The cover square with its placeholder, the advertisement badge and the paused look: a paused
 // track's cover shrinks to 90 % and its shadow softens. At rest it is one cached picture; its
-// animations move cached pictures: the pause spring scales the cover's face and cross-fades the two
-// kept shadows, and a new cover fades in as a picture of its own over the picture from before.
+// animations move cached pictures: the pause spring blends the playing and the paused look, each
+// drawn once, and scales the blend; a new cover fades in as a picture of its own over the picture
+// from before.
 class Cover final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -29,30 +31,48 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // What a picture of the cover's face shows.
+    struct Look {
+        QString symbol;
+        bool ad = false;
+        bool operator==(const Look&) const = default;
+    };
+    struct Face {
+        QImage art;
+        QColor tint;
+        Look look;
+    };
+
     void refresh(bool animated);
+    Face current() const;
     QRectF square() const { return {0, 0, m_side, m_side}; }
-    LayerCache::Key faceKey(const QImage& art) const;
-    void paintFace(QPainter& painter, LayerCache& layer, const QImage& art) const;
+    QTransform ownScale() const;
+    LayerCache::Key faceKey(const Face& face) const;
+    void paintMoving(QPainter& painter, const Face& face);
+    QRectF faceInterior() const;
+    bool artOpaque(const QImage& art);
     void clipToBound(QPainter& painter) const;
-    void paintShadows(QPainter& painter) const;
-    void paintLayer(QPainter& painter, const QImage& art) const;
-    void paintFaceLayer(QPainter& painter, const QImage& art) const;
+    void paintShadows(QPainter& painter, double paused) const;
+    // bounded: clipped to the owner's outline.
+    void paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const;
+    void paintFaceLayer(QPainter& painter, const Face& face) const;
     void paintPicture(QPainter& painter, const QImage& image) const;
-    void paintPlaceholder(QPainter& painter) const;
+    void paintPlaceholder(QPainter& painter, const Face& face) const;
     void paintBadge(QPainter& painter) const;
 
     PlayerModel& m_model;
     double m_side;
     ImageFade m_fade;
     AnimatedValue m_pause; // 0 playing or empty, 1 paused
-    struct Look {
-        QString symbol;
-        bool ad = false;
-        bool operator==(const Look&) const = default;
-    };
     Look m_look;
+    Face m_outgoing; // what showed when the cover changed, while it fades out
     QPainterPath m_bound;
+    QRectF m_extent; // the square and the farther reach of its two shadows
     LayerCache m_layer{LayerCache::Copy::plain}; // at rest: the shadow and the face
-    LayerCache m_face{LayerCache::Copy::plain}; // while the spring runs: the face under any new cover
+    // While the spring runs: the playing and the paused look unscaled, and their blend.
+    std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
+    QImage m_moving;
+    qint64 m_checkedArt = 0; // the art whose opacity m_artOpaque tells
+    bool m_artOpaque = false;
     LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
 };

@@ -13,7 +13,8 @@ QString playSymbol(bool playing) { return playing ? QStringLiteral("pause.fill")
 
 PlayKey::PlayKey(QGraphicsItem* parent)
     : PressButton(QSizeF(side, side), parent)
-    , m_symbol(this, playSymbol(false), [this] { update(); })
+    // A swap changes nothing outside the disc: the glow around it is not repainted.
+    , m_symbol(this, playSymbol(false), [this] { update(disc()); })
 {
 }
 
@@ -48,28 +49,37 @@ QRectF PlayKey::boundingRect() const
     return QRectF(0, 0, side, side).adjusted(-30, -30, 30, 40); // room for the glow
 }
 
-// One cached picture, which a press scales; a symbol swap draws live over the kept glow.
+// One cached picture, which a press scales; a symbol swap draws only the symbols over the kept
+// glow and disc.
 void PlayKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (m_symbol.animating()) {
-        paintKey(*painter);
+        m_body.paint(*painter, boundingRect(), LayerCache::key(m_glow.rgba()), [this](QPainter& p) { paintBody(p); });
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintSymbol(*painter);
         return;
     }
-    m_still.paint(*painter, boundingRect(), LayerCache::key(m_glow.rgba(), m_symbol.symbol()),
-                  [this](QPainter& p) { paintKey(p); });
+    m_body.clear();
+    m_still.paint(*painter, boundingRect(), LayerCache::key(m_glow.rgba(), m_symbol.symbol()), [this](QPainter& p) {
+        paintBody(p);
+        paintSymbol(p);
+    });
 }
 
-void PlayKey::paintKey(QPainter& painter) const
+void PlayKey::paintBody(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(0, 0, side, side);
-    Shadow::draw(painter, circle, side / 2, m_glow, 16, QPointF(0, 6));
+    Shadow::draw(painter, disc(), side / 2, m_glow, 16, QPointF(0, 6));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawEllipse(circle);
+    painter.drawEllipse(disc());
+}
+
+void PlayKey::paintSymbol(QPainter& painter) const
+{
     // The triangle looks centred a little to the right.
     const auto nudge = [](const QString& symbol) { return QPointF(symbol == playSymbol(false) ? 2 : 0, 0); };
-    m_symbol.draw(painter, 25, Glyphs::Weight::semibold, QColor::fromRgbF(0, 0, 0, 0.88), circle.center(), nudge);
+    m_symbol.draw(painter, 25, Glyphs::Weight::semibold, QColor::fromRgbF(0, 0, 0, 0.88), disc().center(), nudge);
 }
 
 SignInKey::SignInKey(double width, QGraphicsItem* parent)

@@ -24,12 +24,15 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    void paintKey(QPainter& painter) const;
+    QRectF disc() const { return {0, 0, side, side}; }
+    void paintBody(QPainter& painter) const;
+    void paintSymbol(QPainter& painter) const;
 
     bool m_playing = false;
     SymbolSwap m_symbol;
     QColor m_glow;
     LayerCache m_still{LayerCache::Copy::plain};
+    LayerCache m_body{LayerCache::Copy::plain}; // the glow and the disc, under a swapping symbol
 };
 
 // The white capsule that asks the user to sign in.

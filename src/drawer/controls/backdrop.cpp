@@ -20,7 +20,7 @@ Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent
     , m_size(size)
     , m_fade(this, 0.7, [this] { update(); })
 {
-    m_fade.setIdentity(model.track().artURL, model.backdrop(), false);
+    m_fade.setIdentity(model.track().artURL, false);
     connect(&model, &PlayerModel::trackChanged, this, &Backdrop::coverChanged);
     connect(&model, &PlayerModel::backdropChanged, this, [this] { update(); });
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
@@ -44,10 +44,22 @@ void Backdrop::setRimmed(bool rimmed)
     update();
 }
 
-// A new cover address cross-fades from what shows now.
+Backdrop::Look Backdrop::current() const
+{
+    return {m_model.backdrop(), m_model.tint()};
+}
+
+// A new cover address cross-fades from what shows now, kept as it shows (in its tint): when that
+// is the current look, its picture turns into the outgoing one.
 void Backdrop::coverChanged()
 {
-    m_fade.setIdentity(m_model.track().artURL, m_fade.shown(m_model.backdrop()), !m_model.staticRender);
+    const bool currentShows = m_fade.newShows();
+    if (!m_fade.setIdentity(m_model.track().artURL, !m_model.staticRender))
+        return;
+    if (currentShows) {
+        m_outgoing = current();
+        m_front = 1 - m_front;
+    }
 }
 
 QRectF Backdrop::boundingRect() const
@@ -59,23 +71,25 @@ QRectF Backdrop::boundingRect() const
 void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double fade = m_fade.progress();
-    paintPicture(*painter, m_layer, fade < 1 ? m_fade.previous() : m_model.backdrop());
-    if (fade < 1) {
-        painter->save();
-        painter->setOpacity(painter->opacity() * fade);
-        paintPicture(*painter, m_incoming, m_model.backdrop());
-        painter->restore();
+    if (fade >= 1) {
+        paintPicture(*painter, m_pictures[m_front], current());
+        return;
     }
+    paintPicture(*painter, m_pictures[1 - m_front], m_outgoing);
+    painter->save();
+    painter->setOpacity(painter->opacity() * fade);
+    paintPicture(*painter, m_pictures[m_front], current());
+    painter->restore();
 }
 
-void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const QImage& cover) const
+void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const Look& look) const
 {
-    const LayerCache::Key key = LayerCache::key(cover.cacheKey(), quint64(m_model.tint().rgba64()), m_size.width(),
+    const LayerCache::Key key = LayerCache::key(look.cover.cacheKey(), quint64(look.tint.rgba64()), m_size.width(),
                                                 m_size.height(), m_corner, m_rimmed);
-    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, cover); });
+    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, look); });
 }
 
-void Backdrop::paintLayer(QPainter& painter, const QImage& cover) const
+void Backdrop::paintLayer(QPainter& painter, const Look& look) const
 {
     const QRectF r = boundingRect();
     painter.save();
@@ -86,10 +100,10 @@ void Backdrop::paintLayer(QPainter& painter, const QImage& cover) const
     }
     painter.fillRect(r, base());
     QLinearGradient tint(r.topLeft(), r.bottomRight());
-    tint.setColorAt(0, withAlpha(m_model.tint(), 0.85));
-    tint.setColorAt(1, withAlpha(m_model.tint(), 0.25));
+    tint.setColorAt(0, withAlpha(look.tint, 0.85));
+    tint.setColorAt(1, withAlpha(look.tint, 0.25));
     painter.fillRect(r, tint);
-    paintCover(painter, cover);
+    paintCover(painter, look.cover);
 
     QLinearGradient shade(r.topLeft(), r.bottomLeft());
     shade.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.08));

@@ -5,12 +5,13 @@
 
 #include <QGraphicsObject>
 #include <QImage>
+#include <array>
 
 class PlayerModel;
 
 // The dark background tinted from the cover with the blurred cover over it. A new cover
 // cross-fades over the old one: the picture with the new cover fades in over the picture shown
-// before it, both cached.
+// before it, kept as it was.
 class Backdrop : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -29,9 +30,15 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // What a picture of the backdrop shows.
+    struct Look {
+        QImage cover;
+        QColor tint;
+    };
+    Look current() const;
     void coverChanged();
-    void paintPicture(QPainter& painter, LayerCache& layer, const QImage& cover) const;
-    void paintLayer(QPainter& painter, const QImage& cover) const;
+    void paintPicture(QPainter& painter, LayerCache& layer, const Look& look) const;
+    void paintLayer(QPainter& painter, const Look& look) const;
     void paintCover(QPainter& painter, const QImage& image) const;
     void paintRim(QPainter& painter) const;
 
@@ -40,6 +47,9 @@ private:
     double m_corner = 0;
     bool m_rimmed = false;
     ImageFade m_fade;
-    LayerCache m_layer{LayerCache::Copy::plain}; // the picture at rest, or the one a new cover fades in over
-    LayerCache m_incoming{LayerCache::Copy::plain}; // the new cover's while it fades in
+    Look m_outgoing; // what showed when the cover changed, while it fades out
+    // The picture of the current look, and the outgoing one's while a new cover fades in. They
+    // trade places when a fade starts and stay when it ends: neither is drawn again for it.
+    std::array<LayerCache, 2> m_pictures {LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
+    int m_front = 0;
 };

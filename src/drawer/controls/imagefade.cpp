@@ -5,12 +5,12 @@ ImageFade::ImageFade(QObject* owner, double duration, std::function<void()> repa
 {
 }
 
-void ImageFade::setIdentity(const QString& identity, const QImage& shown, bool animated)
+bool ImageFade::setIdentity(const QString& identity, bool animated)
 {
     if (identity == m_identity)
-        return;
+        return false;
     m_identity = identity;
-    m_previous = animated ? shown : QImage();
     m_progress.set(0, false);
     m_progress.set(1, animated);
+    return true;
 }

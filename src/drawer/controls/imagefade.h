@@ -2,24 +2,22 @@
 
 #include "drawer/controls/animatedvalue.h"
 
-#include <QImage>
+#include <QString>
 
-// A picture tied to an identity (a cover address): a new identity fades the old picture out
-// and the new one in.
+// A picture tied to an identity (a cover address): a new identity fades the old picture out and
+// the new one in. The owner keeps what each picture shows.
 class ImageFade {
 public:
     ImageFade(QObject* owner, double duration, std::function<void()> repaint);
 
-    // identity: the new identity; shown: the picture that shows now, kept to fade out.
-    void setIdentity(const QString& identity, const QImage& shown, bool animated);
+    // Starts the fade to a new identity; false when it is the one it had: nothing changes.
+    bool setIdentity(const QString& identity, bool animated);
     // How far the new picture has come in, 0 to 1.
     double progress() const { return m_progress.value(); }
-    const QImage& previous() const { return m_previous; }
-    // The picture that dominates now, given the current one.
-    const QImage& shown(const QImage& current) const { return progress() >= 0.5 ? current : m_previous; }
+    // Whether the new picture dominates now, rather than the old one.
+    bool newShows() const { return progress() >= 0.5; }
 
 private:
     QString m_identity;
-    QImage m_previous;
     AnimatedValue m_progress;
 };

@@ -132,6 +132,11 @@ size_t qHash(const Key& k, size_t seed = 0)
 }
 } // namespace
 
+double reach(double radius)
+{
+    return std::ceil(3 * sigma(radius)) + 1;
+}
+
 // Three box passes each way approximate a Gaussian of the given deviation.
 void blurAlpha(QImage& alpha, double sigmaPixels)
 {
@@ -151,10 +156,11 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
         return;
     static RecentCache<Key, QImage> cache(kept);
     const double deviation = sigma(radius);
-    const double pad = std::ceil(3 * deviation) + 1;
+    const double pad = reach(radius);
     // Blurred at the exact device scale (pixel density included), so it is never rescaled at rest.
+    // Rounded: a scale worked back from another (an item's own scale undone) differs in its last bits.
     const QTransform& t = painter.deviceTransform();
-    const double scale = std::clamp(std::hypot(t.m11(), t.m12()), 0.25, 8.0);
+    const double scale = std::round(std::clamp(std::hypot(t.m11(), t.m12()), 0.25, 8.0) * 1e6) / 1e6;
     // Blurred in the opaque colour and drawn at the colour's opacity: a shadow that fades (the
     // cover's pause spring) reuses one picture.
     const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgb()};

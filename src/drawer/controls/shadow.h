@@ -18,6 +18,8 @@ constexpr int kept = 64;
 
 // The one rule from a blur radius in points to the Gaussian's deviation.
 constexpr double sigma(double radius) { return radius / 2; }
+// How far a shadow of this blur radius reaches past its shape, in points.
+double reach(double radius);
 // Blurs an 8-bit alpha image in place (three box passes each way) with a deviation in pixels.
 void blurAlpha(QImage& alpha, double sigmaPixels);
 

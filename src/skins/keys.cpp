@@ -76,13 +76,7 @@ void PressedPicture::paint(QPainter& painter, const QRectF& rect, LayerCache::Ke
 {
     // Where the key rests on the device; undoing the press leaves rounding that must not count
     // as another scale.
-    const QTransform rest = moved.inverted() * painter.deviceTransform();
-    const auto snapped = [](double v) { return std::round(v * 1e6) / 1e6; };
-    const DevicePixels device(rest.type() > QTransform::TxScale
-                                  ? rest
-                                  : QTransform(snapped(rest.m11()), 0, 0, snapped(rest.m22()), snapped(rest.dx()),
-                                               snapped(rest.dy())),
-                              rect);
+    const DevicePixels device(DevicePixels::cleaned(moved.inverted() * painter.deviceTransform()), rect);
     if (!device.valid) {
         brightnessLayer(painter, rect, shift, draw);
         return;

@@ -27,15 +27,6 @@ struct CoverShadow {
 constexpr CoverShadow playingShadow {0.5, 22, QPointF(0, 14)};
 constexpr CoverShadow pausedShadow {0.3, 10, QPointF(0, 5)};
 
-// Undoing a scale leaves rounding noise in the offset, enough to split the pixels differently
-// from one frame to the next; a grid of 1/65536 pixel is far finer than anything that shows.
-QTransform withoutScale(const QTransform& device, const QTransform& scale)
-{
-    const QTransform t = scale.inverted() * device;
-    const auto clean = [](double v) { return std::round(v * 65536) / 65536; };
-    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), clean(t.dx()), clean(t.dy()));
-}
-
 // Whether every pixel of a picture is opaque: then nothing under it shows.
 bool opaque(const QImage& image)
 {
@@ -169,7 +160,7 @@ LayerCache::Key Cover::faceKey(const Face& face) const
 void Cover::paintMoving(QPainter& painter, const Face& face)
 {
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
-    const DevicePixels unscaled(withoutScale(painter.deviceTransform(), ownScale()), boundingRect());
+    const DevicePixels unscaled(DevicePixels::cleaned(ownScale().inverted() * painter.deviceTransform()), boundingRect());
     if (!unscaled.valid) {
         paintLayer(painter, face, paused, true);
         return;

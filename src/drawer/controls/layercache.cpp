@@ -65,6 +65,14 @@ bool DevicePixels::same(const QTransform& a, const QTransform& b)
         && std::abs(a.dx() - b.dx()) < eps && std::abs(a.dy() - b.dy()) < eps;
 }
 
+QTransform DevicePixels::cleaned(const QTransform& device)
+{
+    if (device.type() > QTransform::TxScale)
+        return device; // rotated or sheared: no picture is kept for it
+    const auto clean = [](double v) { return std::round(v * 1e6) / 1e6; };
+    return QTransform(clean(device.m11()), 0, 0, clean(device.m22()), clean(device.dx()), clean(device.dy()));
+}
+
 void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const
 {
     // Back to device pixels: cancel the paint device's own pixel ratio, if any.

@@ -25,6 +25,10 @@ struct DevicePixels {
 
     // Same pixels: local transforms equal within rounding.
     static bool same(const QTransform& a, const QTransform& b);
+    // A device transform worked back from another (an item's own scale or press undone) without
+    // the noise that leaves in its last bits, so that caches keyed on the exact scale and offset
+    // see the one the item rests at.
+    static QTransform cleaned(const QTransform& device);
     // Draws image (pixels' size, drawn under local) where it belongs, the parts in region only
     // (in local pixels). A plain copy goes without smoothing: see LayerCache::Copy.
     void copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const;

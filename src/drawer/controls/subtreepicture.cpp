@@ -46,14 +46,6 @@ void collect(QGraphicsItem& item, const QTransform& toRoot, double opacity, QLis
         pieces.append({&item, toRoot, opacity});
     addChildren(false);
 }
-
-// Undoing the item's scale leaves rounding errors in the last bits, where caches keyed on the
-// exact scale (shadows) would see another scale than the one the items rest at.
-QTransform snapped(const QTransform& t)
-{
-    const auto snap = [](double v) { return std::round(v * 1e9) / 1e9; };
-    return QTransform(snap(t.m11()), t.m12(), t.m21(), snap(t.m22()), snap(t.dx()), snap(t.dy()));
-}
 } // namespace
 
 // A picture being drawn a few items at a time, under one device transform.
@@ -84,7 +76,7 @@ QTransform SubtreePicture::rest() const
 void SubtreePicture::drawAhead(const QPainter& parentPainter)
 {
     if (!drawn())
-        drawOn(snapped(rest() * parentPainter.deviceTransform()), parentPainter, aheadBudgetNs);
+        drawOn(DevicePixels::cleaned(rest() * parentPainter.deviceTransform()), parentPainter, aheadBudgetNs);
 }
 
 bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint64 budgetNs)
@@ -141,7 +133,7 @@ void SubtreePicture::draw(QPainter* painter)
 {
     const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
     const QTransform toNow = rest() * now.inverted(); // from the item at scale 1 to the item now
-    const QTransform device = snapped(toNow * painter->deviceTransform());
+    const QTransform device = DevicePixels::cleaned(toNow * painter->deviceTransform());
     if (!drawn() && !drawOn(device, *painter)) {
         drawSource(painter); // rotated or sheared: no picture to keep
         return;

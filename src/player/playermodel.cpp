@@ -181,8 +181,11 @@ void PlayerModel::endScrub()
 
 void PlayerModel::setSkin(Skin skin, int finish)
 {
-    setSkinValue(skin);
-    setFinishIndex(clampedFinish(skin, finish));
+    // Both change before either is announced, so the new skin's view is made in its own finish.
+    m_skin = skin;
+    m_finishIndex = clampedFinish(skin, finish);
+    emit skinChanged();
+    emit finishIndexChanged();
     Settings::set(QStringLiteral("skin"), skin.rawValue());
     Settings::set(QStringLiteral("finish"), m_finishIndex);
 }

@@ -20,6 +20,8 @@ void ShownFinish::follow()
         disconnect(&m_m, nullptr, this, nullptr);
         return;
     }
+    if (m_m.finishIndex() == m_index)
+        return; // the skin's own announcement: nothing to show again
     m_finish = m_m.finish();
     m_index = m_m.finishIndex();
     emit changed();

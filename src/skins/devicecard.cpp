@@ -27,9 +27,12 @@ std::optional<Motion> pending;
 // it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
 // once; the views paint themselves again, sharp, once it rests. The incoming picture is drawn
 // ahead, a part a frame, after the frame of the change, which draws the outgoing one; the fade
-// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it.
+// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it. Parts
+// start from the spring's second step: its first is due while the frame of the change (a menu
+// closing, the settings stored) is still under way, and would only lengthen that frame.
 struct DeviceCard::Transition {
     static constexpr double hurryAt = 0.2;
+    static constexpr int firstAheadStep = 2; // the change's own showing counts as the first
 
     Transition(const Motion& motion, SubtreePicture& incoming, std::function<void(double)> show)
         : incoming(incoming)
@@ -48,7 +51,7 @@ struct DeviceCard::Transition {
     }
     SubtreePicture& incoming;
     std::optional<double> from;
-    bool framePainted = false; // the frame of the change, which draws the outgoing picture
+    int steps = 0; // how often the fade has been shown
     bool aheadDue = false; // a frame of the fade, in which to draw a part ahead
     QObject clock;
     AnimatedValue progress;
@@ -162,7 +165,7 @@ void DeviceCard::skinChanged()
 void DeviceCard::showTransition(double spring)
 {
     const double progress = m_transition->shown(spring);
-    if (!m_transition->from) {
+    if (!m_transition->from && m_transition->steps++ >= Transition::firstAheadStep) {
         m_transition->aheadDue = true;
         update(); // a frame to draw the incoming picture ahead in
     }
@@ -208,14 +211,13 @@ QPainterPath DeviceCard::shape() const
 }
 
 // The card shows only its views; it is an item of its own for its frame and its menu. While a
-// fade waits for its incoming picture, each frame after the change's own draws a part of it
-// (once a frame: a repaint within the frame, of items the part updated, draws none).
+// fade waits for its incoming picture, each of its frames from firstAheadStep on draws a part of
+// it (once a frame: a repaint within the frame, of items the part updated, draws none).
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
         return;
-    if (std::exchange(m_transition->framePainted, true))
-        m_transition->incoming.drawAhead(*painter);
+    m_transition->incoming.drawAhead(*painter);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -2,6 +2,7 @@
 
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/rescaling.h"
 #include "drawer/controls/subtreepicture.h"
 #include "player/playermodel.h"
@@ -13,7 +14,9 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -180,6 +183,7 @@ void DeviceCard::showTransition(double spring)
 
 void DeviceCard::rest()
 {
+    PictureMemory::drop();
     dropLeaving();
     m_view->setGraphicsEffect(nullptr);
     m_view->setRunning(m_running);
@@ -220,10 +224,29 @@ void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     m_transition->incoming.drawAhead(*painter);
 }
 
+// A pick from the menu fades two pictures of views, drawn in the frame of the change and the
+// frames after it: their memory is made ready while the menu is open, each block room enough for
+// the largest skin's view and what its parts draw past its frame, at the card's device scale.
+void DeviceCard::prepareFadeMemory(const QWidget* viewport) const
+{
+    constexpr double viewReach = 48; // points past the frame on every side
+    QSizeF largest;
+    for (Skin skin : Skin::allCases())
+        largest = largest.expandedTo(shownSkin(skin).baseSize());
+    const QTransform t = sceneTransform();
+    const double scale = std::hypot(t.m11(), t.m12()) * (viewport ? viewport->devicePixelRatioF() : 1.0);
+    const QSizeF pixels = (largest + QSizeF(2 * viewReach, 2 * viewReach)) * scale;
+    PictureMemory::prepare(qsizetype(std::ceil(pixels.width())) * 4 * qsizetype(std::ceil(pixels.height())), 2);
+}
+
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
     QMenu menu;
     SkinMenu::fill(menu, m_model);
     event->accept();
+    prepareFadeMemory(event->widget());
+    const Skin shown = m_skin;
     menu.exec(event->screenPos());
+    if (m_skin == shown)
+        PictureMemory::drop(); // no skin was picked: nothing fades
 }

@@ -6,6 +6,7 @@
 #include "drawer/controls/iconbutton.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/slim.h"
@@ -643,6 +644,47 @@ void ControlsTest::blurMatchesPlainBoxPasses()
     Shadow::blurAlpha(alpha, sigma);
     for (int y = 0; y < h; ++y)
         QVERIFY2(std::memcmp(alpha.constScanLine(y), expected.constScanLine(y), w) == 0, qPrintable(QString::number(y)));
+}
+
+// A picture gets a block made ready on another thread once one is done and large enough, else
+// memory of its own; either way it starts clear, as a fresh transparent picture, and a block
+// once given stays the picture's however the rest are let go.
+void ControlsTest::picturesInPreparedMemoryStartClear()
+{
+    const auto clear = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != 0)
+                    return false;
+        return true;
+    };
+    const QSize size(120, 90);
+    PictureMemory::prepare(qsizetype(size.width()) * 4 * size.height(), 2);
+    const int served = PictureMemory::served();
+    QImage fromBlock;
+    QVERIFY(QTest::qWaitFor([&] {
+        fromBlock = PictureMemory::image(size, QImage::Format_ARGB32_Premultiplied);
+        return PictureMemory::served() == served + 1;
+    }, 5000));
+    QCOMPARE(fromBlock.size(), size);
+    QCOMPARE(fromBlock.format(), QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(clear(fromBlock));
+
+    const QImage tooLarge = PictureMemory::image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(PictureMemory::served(), served + 1);
+    QCOMPARE(tooLarge.size(), size * 2);
+    QVERIFY(clear(tooLarge));
+
+    PictureMemory::drop();
+    const QImage afterDrop = PictureMemory::image(size, QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(PictureMemory::served(), served + 1);
+    QVERIFY(clear(afterDrop));
+    {
+        QPainter p(&fromBlock);
+        p.fillRect(QRect(10, 10, 20, 20), Qt::red);
+    }
+    QCOMPARE(fromBlock.pixel(15, 15), qRgb(255, 0, 0));
+    QCOMPARE(fromBlock.pixel(5, 5), 0u);
 }
 
 void ControlsTest::shadowFadesWithoutBlurringAgain_data()

@@ -30,6 +30,7 @@ private slots:
     void blurIsEvenAcrossBands();
     void blurMatchesPlainBoxPasses_data();
     void blurMatchesPlainBoxPasses();
+    void picturesInPreparedMemoryStartClear();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();
     void layerMatchesDirectDrawing_data();

@@ -554,8 +554,8 @@ void ControlsTest::blurIsEvenAcrossBands_data()
     QTest::addRow("wide blur over many bands") << QSize(300, 129) << 30.8;
 }
 
-// The blur runs in bands on several threads: a flat picture stays flat and a mirrored one stays
-// mirrored, so no band edge shows.
+// Edges held, rows that repeat copied: a flat picture stays flat and a mirrored one stays
+// mirrored, so no seam shows.
 void ControlsTest::blurIsEvenAcrossBands()
 {
     QFETCH(QSize, size);

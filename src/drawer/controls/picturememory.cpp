@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace PictureMemory {
 namespace {
@@ -24,11 +25,18 @@ void release(void* data)
 {
     delete[] static_cast<uchar*>(data);
 }
+
+// Giving pages back costs as touching them did: done on a thread of its own too.
+void letGo()
+{
+    if (!blocks.isEmpty())
+        std::thread([gone = std::exchange(blocks, {})] {}).detach();
+}
 } // namespace
 
 void prepare(qsizetype bytes, int count)
 {
-    blocks.clear();
+    letGo();
     for (int i = 0; i < count; ++i) {
         auto block = std::make_shared<Block>(bytes);
         blocks.append(block);
@@ -61,7 +69,7 @@ QImage image(const QSize& size, QImage::Format format)
 
 void drop()
 {
-    blocks.clear();
+    letGo();
 }
 
 int served()

@@ -7,8 +7,10 @@
 namespace MotionTiming {
 
 namespace {
-// The time from which the spring stays within within × its move.
-double settled(double response, double dampingFraction, double within)
+// A unit move of the spring, from rest: the time from which it stays within `within` of its
+// target, or, with `speedToo`, the first time what is left of the move counting the way its
+// speed would carry it (the distance and the speed over the spring's angular frequency) is within.
+double settled(double response, double dampingFraction, double within, bool speedToo = false)
 {
     const double omega = 2 * std::numbers::pi / response;
     const double stiffness = omega * omega;
@@ -22,10 +24,14 @@ double settled(double response, double dampingFraction, double within)
         v += (-stiffness * (x - 1) - damping * v) * h;
         x += v * h;
         t += h;
-        if (std::abs(x - 1) >= within)
+        if (speedToo) {
+            if (std::hypot(x - 1, v / omega) < within)
+                return t;
+        } else if (std::abs(x - 1) >= within) {
             settledSince = -1;
-        else if (settledSince < 0)
+        } else if (settledSince < 0) {
             settledSince = t;
+        }
     }
     return settledSince;
 }
@@ -33,7 +39,11 @@ double settled(double response, double dampingFraction, double within)
 
 Span spring(double response, double dampingFraction)
 {
-    return {settled(response, dampingFraction, 1e-2), settled(response, dampingFraction, 1e-3)};
+    // A spring at rest once what is left of its move would not show, 0.3 % of it counting its
+    // speed, may stop a little after it stays within 0.1 %: a well damped one's last swing is slow.
+    const double within = settled(response, dampingFraction, 1e-3);
+    const double rests = settled(response, dampingFraction, 3e-3, true);
+    return {settled(response, dampingFraction, 1e-2), std::max(within, rests)};
 }
 
 double drawerSpring(double reveal, double target, double travel)

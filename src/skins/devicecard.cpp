@@ -2,6 +2,7 @@
 
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/rescaling.h"
 #include "drawer/controls/subtreepicture.h"
 #include "player/playermodel.h"
@@ -13,7 +14,9 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -27,9 +30,12 @@ std::optional<Motion> pending;
 // it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
 // once; the views paint themselves again, sharp, once it rests. The incoming picture is drawn
 // ahead, a part a frame, after the frame of the change, which draws the outgoing one; the fade
-// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it.
+// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it. Parts
+// start from the spring's second step: its first is due while the frame of the change (a menu
+// closing, the settings stored) is still under way, and would only lengthen that frame.
 struct DeviceCard::Transition {
     static constexpr double hurryAt = 0.2;
+    static constexpr int firstAheadStep = 2; // the change's own showing counts as the first
 
     Transition(const Motion& motion, SubtreePicture& incoming, std::function<void(double)> show)
         : incoming(incoming)
@@ -48,7 +54,7 @@ struct DeviceCard::Transition {
     }
     SubtreePicture& incoming;
     std::optional<double> from;
-    bool framePainted = false; // the frame of the change, which draws the outgoing picture
+    int steps = 0; // how often the fade has been shown
     bool aheadDue = false; // a frame of the fade, in which to draw a part ahead
     QObject clock;
     AnimatedValue progress;
@@ -162,7 +168,7 @@ void DeviceCard::skinChanged()
 void DeviceCard::showTransition(double spring)
 {
     const double progress = m_transition->shown(spring);
-    if (!m_transition->from) {
+    if (!m_transition->from && m_transition->steps++ >= Transition::firstAheadStep) {
         m_transition->aheadDue = true;
         update(); // a frame to draw the incoming picture ahead in
     }
@@ -177,6 +183,7 @@ void DeviceCard::showTransition(double spring)
 
 void DeviceCard::rest()
 {
+    PictureMemory::drop();
     dropLeaving();
     m_view->setGraphicsEffect(nullptr);
     m_view->setRunning(m_running);
@@ -208,14 +215,28 @@ QPainterPath DeviceCard::shape() const
 }
 
 // The card shows only its views; it is an item of its own for its frame and its menu. While a
-// fade waits for its incoming picture, each frame after the change's own draws a part of it
-// (once a frame: a repaint within the frame, of items the part updated, draws none).
+// fade waits for its incoming picture, each of its frames from firstAheadStep on draws a part of
+// it (once a frame: a repaint within the frame, of items the part updated, draws none).
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
         return;
-    if (std::exchange(m_transition->framePainted, true))
-        m_transition->incoming.drawAhead(*painter);
+    m_transition->incoming.drawAhead(*painter);
+}
+
+// A pick from the menu fades two pictures of views, drawn in the frame of the change and the
+// frames after it: their memory is made ready while the menu is open, each block room enough for
+// the largest skin's view and what its parts draw past its frame, at the card's device scale.
+void DeviceCard::prepareFadeMemory(const QWidget* viewport) const
+{
+    constexpr double viewReach = 48; // points past the frame on every side
+    QSizeF largest;
+    for (Skin skin : Skin::allCases())
+        largest = largest.expandedTo(shownSkin(skin).baseSize());
+    const QTransform t = sceneTransform();
+    const double scale = std::hypot(t.m11(), t.m12()) * (viewport ? viewport->devicePixelRatioF() : 1.0);
+    const QSizeF pixels = (largest + QSizeF(2 * viewReach, 2 * viewReach)) * scale;
+    PictureMemory::prepare(qsizetype(std::ceil(pixels.width())) * 4 * qsizetype(std::ceil(pixels.height())), 2);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
@@ -223,5 +244,9 @@ void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     QMenu menu;
     SkinMenu::fill(menu, m_model);
     event->accept();
+    prepareFadeMemory(event->widget());
+    const Skin shown = m_skin;
     menu.exec(event->screenPos());
+    if (m_skin == shown)
+        PictureMemory::drop(); // no skin was picked: nothing fades
 }

@@ -50,6 +50,7 @@ private:
     struct Transition;
 
     CardItem* makeView(Skin skin, bool running);
+    void prepareFadeMemory(const QWidget* viewport) const;
     void skinChanged();
     void showTransition(double spring);
     void rest();

@@ -6,7 +6,6 @@
 
 #include <QCache>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -194,21 +193,21 @@ QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops
         reach = std::max(reach, 3 * Shadow::sigma(d.radius) + std::max(std::abs(d.offset.x()), std::abs(d.offset.y())));
     const int pad = int(std::ceil((reach + 1) * scale));
     const QImage alpha = alphaOf(picture);
-    // Each drop is blurred on its own pool thread; they are laid down in order afterwards.
+    // Each drop is blurred here, on the calling thread: waking a pool costs more than the blur.
     struct Blurred {
         QImage image;
         int pad = 0;
         int factor = 1;
     };
-    const QList<Blurred> blurred = QtConcurrent::blockingMapped(drops, [&alpha, scale](const Drop& d) {
-        Blurred b;
+    QList<Blurred> blurred;
+    for (const Drop& d : drops) {
+        Blurred& b = blurred.emplace_back();
         if (d.color.alpha() == 0)
-            return b;
+            continue;
         const double sigmaPixels = Shadow::sigma(d.radius) * scale;
         b.pad = int(std::ceil(3 * sigmaPixels)) + 1;
         b.image = blurredCopy(alpha, b.pad, sigmaPixels, d.color, &b.factor);
-        return b;
-    });
+    }
     QImage out(picture.width() + 2 * pad, picture.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);

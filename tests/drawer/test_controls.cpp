@@ -6,6 +6,7 @@
 #include "drawer/controls/iconbutton.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/slim.h"
@@ -19,6 +20,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QtTest>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -552,8 +554,8 @@ void ControlsTest::blurIsEvenAcrossBands_data()
     QTest::addRow("wide blur over many bands") << QSize(300, 129) << 30.8;
 }
 
-// The blur runs in bands on several threads: a flat picture stays flat and a mirrored one stays
-// mirrored, so no band edge shows.
+// Edges held, rows that repeat copied: a flat picture stays flat and a mirrored one stays
+// mirrored, so no seam shows.
 void ControlsTest::blurIsEvenAcrossBands()
 {
     QFETCH(QSize, size);
@@ -578,6 +580,111 @@ void ControlsTest::blurIsEvenAcrossBands()
             QCOMPARE(mirrored.constScanLine(y)[size.width() - 1 - x], at);
             QCOMPARE(mirrored.constScanLine(size.height() - 1 - y)[x], at);
         }
+}
+
+void ControlsTest::blurMatchesPlainBoxPasses_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("sigma");
+    QTest::addRow("rounded card, long straight sides") << "card" << QSize(90, 260) << 6.3;
+    QTest::addRow("rounded card, blur wider than its sides") << "card" << QSize(60, 70) << 14.0;
+    QTest::addRow("shape touching the edges") << "edge" << QSize(40, 120) << 4.0;
+    QTest::addRow("runs of equal rows broken by single rows") << "stripes" << QSize(33, 150) << 5.0;
+    QTest::addRow("noise") << "noise" << QSize(50, 40) << 3.0;
+    QTest::addRow("one row") << "noise" << QSize(64, 1) << 2.0;
+}
+
+// Rows that repeat their neighbours are blurred by copying: the result is still, to the pixel,
+// three plain box passes each way, edges held, each rounded half up.
+void ControlsTest::blurMatchesPlainBoxPasses()
+{
+    QFETCH(QString, shape);
+    QFETCH(QSize, size);
+    QFETCH(double, sigma);
+    QImage alpha(size, QImage::Format_Alpha8);
+    alpha.fill(0);
+    if (shape == QLatin1String("card") || shape == QLatin1String("edge")) {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const QRectF box = shape == QLatin1String("card") ? QRectF(QPointF(0, 0), size).adjusted(20.3, 20.6, -20.3, -19.8)
+                                                          : QRectF(QPointF(-5, 10.5), QSizeF(size.width(), size.height()));
+        p.drawRoundedRect(box, 9.5, 9.5);
+    } else {
+        quint32 seed = 7;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const bool stripe = shape == QLatin1String("stripes") && y % 37 != 0;
+                alpha.scanLine(y)[x] = stripe ? uchar(x * 7) : uchar(seed >> 24);
+            }
+    }
+    // The plain passes: every pixel the rounded mean of its box.
+    QImage expected = alpha.copy();
+    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const int w = size.width();
+    const int h = size.height();
+    const auto pass = [&](bool alongRows) {
+        const QImage in = expected.copy();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum = 0;
+                for (int i = -r; i <= r; ++i)
+                    sum += alongRows ? in.constScanLine(y)[std::clamp(x + i, 0, w - 1)]
+                                     : in.constScanLine(std::clamp(y + i, 0, h - 1))[x];
+                expected.scanLine(y)[x] = uchar(double(sum) / (2 * r + 1) + 0.5);
+            }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(true);
+        pass(false);
+    }
+    Shadow::blurAlpha(alpha, sigma);
+    for (int y = 0; y < h; ++y)
+        QVERIFY2(std::memcmp(alpha.constScanLine(y), expected.constScanLine(y), w) == 0, qPrintable(QString::number(y)));
+}
+
+// A picture gets a block made ready on another thread once one is done and large enough, else
+// memory of its own; either way it starts clear, as a fresh transparent picture, and a block
+// once given stays the picture's however the rest are let go.
+void ControlsTest::picturesInPreparedMemoryStartClear()
+{
+    const auto clear = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != 0)
+                    return false;
+        return true;
+    };
+    const QSize size(120, 90);
+    PictureMemory::prepare(qsizetype(size.width()) * 4 * size.height(), 2);
+    const int served = PictureMemory::served();
+    QImage fromBlock;
+    QVERIFY(QTest::qWaitFor([&] {
+        fromBlock = PictureMemory::image(size, QImage::Format_ARGB32_Premultiplied);
+        return PictureMemory::served() == served + 1;
+    }, 5000));
+    QCOMPARE(fromBlock.size(), size);
+    QCOMPARE(fromBlock.format(), QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(clear(fromBlock));
+
+    const QImage tooLarge = PictureMemory::image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(PictureMemory::served(), served + 1);
+    QCOMPARE(tooLarge.size(), size * 2);
+    QVERIFY(clear(tooLarge));
+
+    PictureMemory::drop();
+    const QImage afterDrop = PictureMemory::image(size, QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(PictureMemory::served(), served + 1);
+    QVERIFY(clear(afterDrop));
+    {
+        QPainter p(&fromBlock);
+        p.fillRect(QRect(10, 10, 20, 20), Qt::red);
+    }
+    QCOMPARE(fromBlock.pixel(15, 15), qRgb(255, 0, 0));
+    QCOMPARE(fromBlock.pixel(5, 5), 0u);
 }
 
 void ControlsTest::shadowFadesWithoutBlurringAgain_data()

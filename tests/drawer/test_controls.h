@@ -28,6 +28,9 @@ private slots:
     void glyphsExistForEveryName();
     void blurIsEvenAcrossBands_data();
     void blurIsEvenAcrossBands();
+    void blurMatchesPlainBoxPasses_data();
+    void blurMatchesPlainBoxPasses();
+    void picturesInPreparedMemoryStartClear();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();
     void layerMatchesDirectDrawing_data();

@@ -6,88 +6,95 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 #include <vector>
 
 namespace Shadow {
 namespace {
 int blurCount = 0;
 
-// Rows are blurred in bands of this many, each band on a pool thread.
-constexpr int bandRows = 64;
-constexpr qsizetype pooledPixels = 256 * 256;
-
-// Calls pass with the first row (or column) of each band; bands go to the pool only when the
-// picture is big enough to be worth waking its threads.
-void inBands(const QImage& alpha, int length, const std::function<void(int)>& pass)
+// The mean of a box of d pixels from their sum, rounded half up: one entry per possible sum.
+std::vector<uchar> meansOf(int d)
 {
-    QList<int> starts;
-    for (int at = 0; at < length; at += bandRows)
-        starts.append(at);
-    if (qsizetype(alpha.width()) * alpha.height() < pooledPixels)
-        std::for_each(starts.cbegin(), starts.cend(), pass);
-    else
-        QtConcurrent::blockingMap(starts, pass);
+    const double norm = 1.0 / d;
+    std::vector<uchar> means(255 * d + 1);
+    for (size_t sum = 0; sum < means.size(); ++sum)
+        means[sum] = static_cast<uchar>(double(sum) * norm + 0.5);
+    return means;
+}
+
+// For each row, the first row of the run of equal rows it ends. A box over rows of one run
+// averages to that row, so most of a shadow's rows (those beside its straight sides) cost a copy.
+std::vector<int> runStarts(const QImage& alpha)
+{
+    const int width = alpha.width();
+    std::vector<int> starts(alpha.height());
+    for (int y = 0; y < alpha.height(); ++y) {
+        const bool same = y > 0 && std::memcmp(alpha.constScanLine(y), alpha.constScanLine(y - 1), width) == 0;
+        starts[y] = same ? starts[y - 1] : y;
+    }
+    return starts;
 }
 
 // One running-sum box pass along every row, edges held at their last value.
-void rowPass(QImage& alpha, int r)
+void rowPass(QImage& alpha, int r, const std::vector<uchar>& means)
 {
-    uchar* const bits = alpha.bits();
-    const qsizetype stride = alpha.bytesPerLine();
     const int width = alpha.width();
-    const int height = alpha.height();
-    const double norm = 1.0 / (2 * r + 1);
-    inBands(alpha, height, [bits, stride, width, height, r, norm](int top) {
-        std::vector<uchar> line(width);
-        for (int y = top; y < std::min(top + bandRows, height); ++y) {
-            uchar* p = bits + y * stride;
-            for (int i = 0; i < width; ++i)
-                line[i] = p[i];
-            int sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += line[std::clamp(i, 0, width - 1)];
-            for (int i = 0; i < width; ++i) {
-                p[i] = static_cast<uchar>(sum * norm + 0.5);
-                sum += line[std::min(i + r + 1, width - 1)] - line[std::max(i - r, 0)];
-            }
+    const std::vector<int> starts = runStarts(alpha);
+    std::vector<uchar> line(width);
+    for (int y = 0; y < alpha.height(); ++y) {
+        uchar* p = alpha.scanLine(y);
+        if (starts[y] != y) { // the row before it was the same: so is its blur
+            std::memcpy(p, alpha.constScanLine(y - 1), width);
+            continue;
         }
-    });
+        std::memcpy(line.data(), p, width);
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += line[std::clamp(i, 0, width - 1)];
+        for (int i = 0; i < width; ++i) {
+            p[i] = means[sum];
+            sum += line[std::min(i + r + 1, width - 1)] - line[std::max(i - r, 0)];
+        }
+    }
 }
 
-// The same pass down every column, kept a row at a time so it walks memory in order: a running
-// sum per column over a copy of the picture.
-void columnPass(QImage& alpha, int r)
+// The same pass down every column, a row at a time so it walks memory in order: a running sum
+// per column over a copy of the picture. A box that lies within one run of equal rows is that row.
+void columnPass(QImage& alpha, int r, const std::vector<uchar>& means)
 {
     const QImage source = alpha.copy();
-    const uchar* const from = source.constBits();
-    uchar* const bits = alpha.bits();
-    const qsizetype stride = alpha.bytesPerLine();
+    const std::vector<int> starts = runStarts(source);
     const int width = alpha.width();
     const int height = alpha.height();
-    const double norm = 1.0 / (2 * r + 1);
-    inBands(alpha, width, [from, bits, stride, width, height, r, norm](int left) {
-        const int columns = std::min(left + bandRows, width) - left;
-        std::vector<int> sum(columns, 0);
-        const auto row = [from, stride, left, height](int y) { return from + std::clamp(y, 0, height - 1) * stride + left; };
-        for (int i = -r; i <= r; ++i) {
-            const uchar* in = row(i);
-            for (int x = 0; x < columns; ++x)
-                sum[x] += in[x];
+    const auto row = [&source, height](int y) { return source.constScanLine(std::clamp(y, 0, height - 1)); };
+    std::vector<int> sum(width, 0);
+    bool summed = false; // sum holds the box about the row in hand
+    for (int y = 0; y < height; ++y) {
+        uchar* out = alpha.scanLine(y);
+        if (starts[std::min(y + r, height - 1)] <= std::max(y - r, 0)) {
+            std::memcpy(out, row(y), width);
+            summed = false;
+            continue;
         }
-        for (int y = 0; y < height; ++y) {
-            uchar* out = bits + y * stride + left;
-            const uchar* add = row(y + r + 1);
-            const uchar* drop = row(y - r);
-            for (int x = 0; x < columns; ++x) {
-                out[x] = static_cast<uchar>(sum[x] * norm + 0.5);
-                sum[x] += add[x] - drop[x];
+        if (!summed) {
+            std::fill(sum.begin(), sum.end(), 0);
+            for (int i = -r; i <= r; ++i) {
+                const uchar* in = row(y + i);
+                for (int x = 0; x < width; ++x)
+                    sum[x] += in[x];
             }
+            summed = true;
         }
-    });
+        const uchar* add = row(y + r + 1);
+        const uchar* drop = row(y - r);
+        for (int x = 0; x < width; ++x) {
+            out[x] = means[sum[x]];
+            sum[x] += add[x] - drop[x];
+        }
+    }
 }
 
 QImage make(const QSizeF& size, double corner, const QColor& color, double sigma, double pad, double scale)
@@ -143,9 +150,10 @@ void blurAlpha(QImage& alpha, double sigmaPixels)
     const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigmaPixels * sigmaPixels + 1) - 1) / 2)));
     if (alpha.isNull())
         return;
+    const std::vector<uchar> means = meansOf(2 * r + 1);
     for (int pass = 0; pass < 3; ++pass) {
-        rowPass(alpha, r);
-        columnPass(alpha, r);
+        rowPass(alpha, r, means);
+        columnPass(alpha, r, means);
     }
 }
 

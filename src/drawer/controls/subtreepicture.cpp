@@ -1,6 +1,7 @@
 #include "drawer/controls/subtreepicture.h"
 
 #include "drawer/controls/layercache.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/rescaling.h"
 
 #include <QElapsedTimer>
@@ -92,8 +93,7 @@ bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint
         if (!pixels.valid)
             return false;
         m_parts = std::make_unique<Parts>(pixels);
-        m_image = QImage(pixels.pixels.size(), QImage::Format_ARGB32_Premultiplied);
-        m_image.fill(Qt::transparent);
+        m_image = PictureMemory::image(pixels.pixels.size(), QImage::Format_ARGB32_Premultiplied);
     }
     std::optional<Rescaling::Sharp> kept;
     if (m_drawn == Drawn::sharp)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+
+// Memory for big pictures, made ready ahead of use on a thread of its own: the first touch of
+// memory the process has never used can cost more than drawing into it (a virtual machine backs
+// each page only then), and a picture that must appear at once cannot wait for it.
+namespace PictureMemory {
+// Starts making count blocks of bytes each ready, in place of any not taken yet.
+void prepare(qsizetype bytes, int count);
+// A picture of size in format, cleared to zero: in a block made ready when one is done and large
+// enough, else in memory of its own.
+QImage image(const QSize& size, QImage::Format format);
+// Lets go of the blocks not taken.
+void drop();
+// How many pictures were given blocks made ready (for tests and benchmarks).
+int served();
+}

@@ -41,7 +41,16 @@ bool DrawerOutline::changing() const
 
 QRegion DrawerOutline::cardRegion(double devicePixelRatio)
 {
-    const QRect area = m_root.cardRect().toAlignedRect().adjusted(-cardReach, -cardReach, cardReach, cardReach);
+    const QRectF card = m_root.cardRect();
+    if (m_resizing && m_cardRatio == devicePixelRatio && !m_card.isEmpty() && !changing()) {
+        const double scale = card.width() / m_cardRect.width();
+        QTransform placed;
+        placed.translate(card.left(), card.top());
+        placed.scale(scale, scale);
+        placed.translate(-m_cardRect.left(), -m_cardRect.top());
+        return placed.map(m_card);
+    }
+    const QRect area = card.toAlignedRect().adjusted(-cardReach, -cardReach, cardReach, cardReach);
     const size_t key = qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), m_drawer.scale(),
                                   m_drawer.open(), devicePixelRatio, area.x(), area.y(), area.width(), area.height());
     if (key == m_cardKey && !changing())
@@ -56,6 +65,8 @@ QRegion DrawerOutline::cardRegion(double devicePixelRatio)
     painter.end();
     m_card = WindowShape::opaqueRegion(picture).translated(area.topLeft());
     m_cardKey = key;
+    m_cardRect = card;
+    m_cardRatio = devicePixelRatio;
     ++m_cardDraws;
     return m_card;
 }

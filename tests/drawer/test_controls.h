@@ -30,6 +30,8 @@ private slots:
     void blurIsEvenAcrossBands();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();
+    void shadowIsTheWholeShapeBlurred_data();
+    void shadowIsTheWholeShapeBlurred();
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();

@@ -38,8 +38,8 @@ private:
     DrawerRoot& m_root;
     size_t m_cardKey = 0;
     QRegion m_card;
+    size_t m_cardLook = 0; // the look m_card was found for, but for the card's size
     QRectF m_cardRect; // the card's rect when m_card was found
-    double m_cardRatio = 0;
     bool m_resizing = false;
     int m_cardDraws = 0;
 };

@@ -2,6 +2,7 @@
 #include "drawer/drawercontroller.h"
 
 #include "drawer/drawermodel.h"
+#include "drawer/draweroutline.h"
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/views/cardplace.h"
@@ -149,6 +150,7 @@ void DrawerController::setResizing(bool resizing)
         m_resizeMotion.emplace();
     else
         m_resizeMotion.reset();
+    m_outline->setResizing(resizing);
     apply();
 }
 

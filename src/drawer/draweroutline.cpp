@@ -41,9 +41,20 @@ bool DrawerOutline::changing() const
 
 QRegion DrawerOutline::cardRegion(double devicePixelRatio)
 {
-    const QRect area = m_root.cardRect().toAlignedRect().adjusted(-cardReach, -cardReach, cardReach, cardReach);
-    const size_t key = qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), m_drawer.scale(),
-                                  m_drawer.open(), devicePixelRatio, area.x(), area.y(), area.width(), area.height());
+    const QRectF card = m_root.cardRect();
+    // What the card's look depends on, but for its size.
+    const size_t look = qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), m_drawer.open(),
+                                   devicePixelRatio);
+    if (m_resizing && look == m_cardLook && m_cardDraws > 0 && !changing()) {
+        const double scale = card.width() / m_cardRect.width();
+        QTransform placed;
+        placed.translate(card.left(), card.top());
+        placed.scale(scale, scale);
+        placed.translate(-m_cardRect.left(), -m_cardRect.top());
+        return placed.map(m_card);
+    }
+    const QRect area = card.toAlignedRect().adjusted(-cardReach, -cardReach, cardReach, cardReach);
+    const size_t key = qHashMulti(look, m_drawer.scale(), area.x(), area.y(), area.width(), area.height());
     if (key == m_cardKey && !changing())
         return m_card;
     // Drawn at the window's density and on whole points, so the card's cached layers serve as they are.
@@ -56,6 +67,8 @@ QRegion DrawerOutline::cardRegion(double devicePixelRatio)
     painter.end();
     m_card = WindowShape::opaqueRegion(picture).translated(area.topLeft());
     m_cardKey = key;
+    m_cardLook = look;
+    m_cardRect = card;
     ++m_cardDraws;
     return m_card;
 }

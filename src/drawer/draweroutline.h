@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QRegion>
 #include <cstddef>
 
@@ -20,6 +21,10 @@ public:
     QRegion region(double devicePixelRatio);
     // The card is between two looks (a skin cross-fade): the region needs asking again.
     bool changing() const;
+    // While a resize drag runs, the card's region is the one it had when the drag began, scaled
+    // and placed as the card now is: no picture of the card per move. It is found again once
+    // the drag ends.
+    void setResizing(bool resizing) { m_resizing = resizing; }
     // How many times the card's picture has been drawn for its outline (for tests).
     int cardDraws() const { return m_cardDraws; }
 
@@ -33,5 +38,8 @@ private:
     DrawerRoot& m_root;
     size_t m_cardKey = 0;
     QRegion m_card;
+    size_t m_cardLook = 0; // the look m_card was found for, but for the card's size
+    QRectF m_cardRect; // the card's rect when m_card was found
+    bool m_resizing = false;
     int m_cardDraws = 0;
 };

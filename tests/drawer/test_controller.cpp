@@ -647,6 +647,37 @@ void ControllerTest::resizeDragResizesTheWindowOnlyAtItsEnds()
     QVERIFY(f.drawer.panel().geometry().contains(f.drawer.frame()));
 }
 
+// Where no compositor runs, a resize drag cuts the window to the outline the card had when the
+// drag began, scaled as the card is: the card's picture is drawn for the outline again only once
+// the drag ends.
+void ControllerTest::resizeDragScalesTheOutline()
+{
+    Fixture f;
+    QVERIFY(f.openFully());
+    QWidget* port = f.port();
+    DrawerOutline& outline = f.drawer.outline();
+    const DrawerRoot& root = f.drawer.root();
+    outline.region(1);
+    const int outlines = outline.cardDraws();
+    const QPoint grip = f.gripCentre();
+    press(port, grip);
+    for (int step = 1; step <= 12; ++step) {
+        move(port, grip + QPoint(-8 * step, 8 * step));
+        const QRegion region = outline.region(1);
+        const QRectF card = root.cardRect();
+        QVERIFY(region.contains(card.center().toPoint()));
+        QVERIFY(region.contains(QPoint(int(card.center().x()), int(card.bottom()) - 3)));
+        // The gap to the tab and the desktop below the card's shadow stay out.
+        QVERIFY(!region.contains(QPoint(int(card.left()) - 5, int(card.center().y()))));
+        QVERIFY(!region.contains(QPoint(int(card.center().x()), int(card.bottom()) + 12)));
+    }
+    QVERIFY(f.drawer.scale() > 1);
+    QCOMPARE(outline.cardDraws(), outlines);
+    release(port, grip + QPoint(-96, 96));
+    outline.region(1);
+    QCOMPARE(outline.cardDraws(), outlines + 1);
+}
+
 // Where no compositor runs the window is cut to the outline: the card's picture is drawn for it
 // when its look changes, not on a tick or a hover.
 void ControllerTest::outlineDrawsTheCardOnlyWhenItsLookChanges()

@@ -34,6 +34,7 @@ private slots:
     void springTicksMoveTheWindowWithoutRepainting_data();
     void springTicksMoveTheWindowWithoutRepainting();
     void resizeDragResizesTheWindowOnlyAtItsEnds();
+    void resizeDragScalesTheOutline();
     void outlineDrawsTheCardOnlyWhenItsLookChanges();
     void tabSpringsScaleTheirPictures_data();
     void tabSpringsScaleTheirPictures();

@@ -726,6 +726,69 @@ void ControlsTest::shadowFadesWithoutBlurringAgain()
     QCOMPARE(Shadow::blurs() - blurs, 1);
 }
 
+void ControlsTest::shadowIsTheWholeShapeBlurred_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<double>("corner");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("scale");
+    QTest::addRow("library card") << QSizeF(300, 450) << 22.0 << 14.0 << 1.0;
+    QTest::addRow("library card, density 2") << QSizeF(300, 450) << 22.0 << 14.0 << 2.0;
+    QTest::addRow("cover, card scale at density 2") << QSizeF(176, 176) << 10.0 << 24.0 << 2.5;
+    QTest::addRow("odd sizes and scale") << QSizeF(213.3, 147.9) << 13.7 << 9.5 << 1.37;
+    QTest::addRow("a pill: rounded by half its height") << QSizeF(160, 20) << 16.0 << 8.0 << 2.0;
+    QTest::addRow("small: no straight part past the blur") << QSizeF(24, 30) << 6.0 << 10.0 << 1.0;
+}
+
+// The shadow's picture is the shape drawn whole and blurred, however it is made.
+void ControlsTest::shadowIsTheWholeShapeBlurred()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(double, corner);
+    QFETCH(double, radius);
+    QFETCH(double, scale);
+    const double pad = Shadow::reach(radius);
+    const QColor colour(20, 10, 40);
+    const QRectF area(QPointF(0, 0), size + QSizeF(2 * pad, 2 * pad));
+    const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
+    const auto canvas = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        draw(p);
+        return image;
+    };
+
+    QImage alpha(pixels, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
+    }
+    Shadow::blurAlpha(alpha, Shadow::sigma(radius) * scale);
+    QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(colour);
+    {
+        QPainter p(&whole);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+    }
+    whole.setDevicePixelRatio(scale);
+
+    const QImage expected = canvas([&](QPainter& p) { p.drawImage(area, whole); });
+    const int blurs = Shadow::blurs();
+    const QImage drawn = canvas([&](QPainter& p) {
+        Shadow::draw(p, QRectF(QPointF(pad, pad), size), corner, colour, radius, QPointF(0, 0));
+    });
+    QCOMPARE(Shadow::blurs() - blurs, 1);
+    QCOMPARE(drawn, expected);
+}
+
 void ControlsTest::layerMatchesDirectDrawing_data()
 {
     QTest::addColumn<QTransform>("world");

@@ -33,6 +33,8 @@ private slots:
     void picturesInPreparedMemoryStartClear();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();
+    void shadowIsTheWholeShapeBlurred_data();
+    void shadowIsTheWholeShapeBlurred();
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();

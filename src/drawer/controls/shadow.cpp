@@ -97,21 +97,91 @@ void columnPass(QImage& alpha, int r, const std::vector<uchar>& means)
     }
 }
 
+int boxRadius(double sigmaPixels)
+{
+    return std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigmaPixels * sigmaPixels + 1) - 1) / 2)));
+}
+
+// Past its corners a rounded shape's straight part is the same slice pixel after pixel, and a
+// slice further than the blur's reach from both corners blurs to the same slice too. from, to:
+// the shape's extent along one side, in pixels; reach: the blur's, in pixels.
+// The first such slice.
+int firstRepeated(double from, double corner, int reach)
+{
+    return int(std::ceil(from + corner)) + 1 + reach;
+}
+// How many slices can go and come back as copies of the first without changing the picture.
+int repeated(double from, double to, double corner, int reach)
+{
+    const int last = int(std::floor(to - corner)) - 2 - reach;
+    return std::max(0, last - firstRepeated(from, corner, reach));
+}
+
+// The picture with its middle slice (at column or row at) repeated count more times.
+QImage widened(const QImage& alpha, int at, int count, Qt::Orientation along)
+{
+    const bool across = along == Qt::Horizontal;
+    const QSize size = across ? QSize(alpha.width() + count, alpha.height()) : QSize(alpha.width(), alpha.height() + count);
+    QImage out(size, QImage::Format_Alpha8);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* to = out.scanLine(y);
+        if (across) {
+            const uchar* from = alpha.constScanLine(y);
+            std::copy(from, from + at, to);
+            std::fill(to + at, to + at + count, from[at]);
+            std::copy(from + at, from + alpha.width(), to + at + count);
+        } else {
+            const int source = y < at ? y : std::max(at, y - count);
+            const uchar* from = alpha.constScanLine(source);
+            std::copy(from, from + alpha.width(), to);
+        }
+    }
+    return out;
+}
+
+// The shape's straight middle, where the picture repeats one slice, is blurred once at its
+// narrowest and widened afterwards: the same pixels, a fraction of the work, and no pool to wake.
 QImage make(const QSizeF& size, double corner, const QColor& color, double sigma, double pad, double scale)
 {
     const QSize pixels(std::ceil((size.width() + 2 * pad) * scale), std::ceil((size.height() + 2 * pad) * scale));
-    QImage alpha(pixels, QImage::Format_Alpha8);
+    const int reach = 3 * boxRadius(sigma * scale);
+    // The painter rounds each side by at most half its length.
+    const double cornerX = std::min(corner, size.width() / 2);
+    const double cornerY = std::min(corner, size.height() / 2);
+    const int columns = repeated(pad * scale, (pad + size.width()) * scale, cornerX * scale, reach);
+    const int rows = repeated(pad * scale, (pad + size.height()) * scale, cornerY * scale, reach);
+    const QPoint first(firstRepeated(pad * scale, cornerX * scale, reach), firstRepeated(pad * scale, cornerY * scale, reach));
+    const QSize narrowest = pixels - QSize(columns, rows);
+    QImage alpha(narrowest, QImage::Format_Alpha8);
     alpha.fill(0);
     {
+        // The shape's parts either side of the slices left out, each moved by whole pixels: the
+        // same pixels as the whole shape has there.
         QPainter p(&alpha);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
+        for (const int right : {0, 1}) {
+            for (const int below : {0, 1}) {
+                if ((right && !columns) || (below && !rows))
+                    continue;
+                const int left = right ? first.x() : 0;
+                const int top = below ? first.y() : 0;
+                const int width = right || !columns ? narrowest.width() - left : first.x();
+                const int height = below || !rows ? narrowest.height() - top : first.y();
+                p.resetTransform();
+                p.setClipRect(QRect(left, top, width, height));
+                p.setTransform(QTransform(scale, 0, 0, scale, -right * columns, -below * rows));
+                p.drawRoundedRect(QRectF(QPointF(pad, pad), size), corner, corner);
+            }
+        }
     }
     blurAlpha(alpha, sigma * scale);
     ++blurCount;
+    if (columns > 0)
+        alpha = widened(alpha, first.x(), columns, Qt::Horizontal);
+    if (rows > 0)
+        alpha = widened(alpha, first.y(), rows, Qt::Vertical);
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(color);
     QPainter p(&out);
@@ -147,7 +217,7 @@ double reach(double radius)
 // Three box passes each way approximate a Gaussian of the given deviation.
 void blurAlpha(QImage& alpha, double sigmaPixels)
 {
-    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigmaPixels * sigmaPixels + 1) - 1) / 2)));
+    const int r = boxRadius(sigmaPixels);
     if (alpha.isNull())
         return;
     const std::vector<uchar> means = meansOf(2 * r + 1);

@@ -51,6 +51,10 @@ LibraryController::LibraryController(PlayerModel& player)
     connect(m_compositor, &CompositorWatch::activeChanged, this, &LibraryController::updateShape);
     // The presence spring scales the view: the cut follows without drawing anything.
     connect(m_content, &QGraphicsObject::scaleChanged, this, &LibraryController::updateShape);
+    // The panel's first picture draws what nothing else has drawn yet at this density (its
+    // shadow, its fonts, the rows' tiles). Drawn once the app is idle, the first open finds
+    // them ready instead of drawing them all in its first frame.
+    QTimer::singleShot(0, this, [this] { restOutline(); });
 }
 
 LibraryController::~LibraryController()

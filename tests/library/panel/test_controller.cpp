@@ -2,6 +2,7 @@
 
 #include "drawer/geometry/edge.h"
 #include "library/panel/librarycontroller.h"
+#include "library/panel/panelcanvas.h"
 #include "platform/framedriver.h"
 
 #include <QWidget>
@@ -145,4 +146,19 @@ void TestLibraryController::showWhileShownOnlyMoves()
     controller.show(card, Edge::right, screen);
     QCOMPARE(asks.tabs.size(), 1);
     QCOMPARE(controller.frame().x(), -230.0);
+}
+
+// The panel's first picture (its shadow, fonts and tiles drawn for the first time) is drawn once
+// the app is idle, not in the first open's frame.
+void TestLibraryController::firstPictureIsDrawnBeforeTheFirstOpen()
+{
+    PlayerModel player;
+    LibraryController controller(player);
+    const auto* canvas = controller.panel()->findChild<PanelCanvas*>();
+    QVERIFY(canvas);
+    QCOMPARE(canvas->pictures(), 0);
+    QTRY_COMPARE(canvas->pictures(), 1);
+    QVERIFY(!controller.panel()->isVisible());
+    controller.show(card, Edge::left, screen);
+    QCOMPARE(canvas->pictures(), 1);
 }

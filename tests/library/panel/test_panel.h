@@ -27,6 +27,7 @@ private slots:
     void playingRowSleepsOnceHidden();
     void showAgainWithinTheDelayKeepsThePanel();
     void showWhileShownOnlyMoves();
+    void firstPictureIsDrawnBeforeTheFirstOpen();
 };
 
 class TestLibraryView : public QObject {

@@ -27,10 +27,12 @@ double FrameClock::now() const
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void FrameClock::startHere()
+double FrameClock::startHere()
 {
+    const double start = now();
     if (m_busy)
-        m_start = now();
+        m_start = start;
+    return start;
 }
 
 bool FrameClock::notify(QObject* receiver, QEvent* event)

@@ -25,8 +25,9 @@ public:
 
     double now() const;
     // The bench's own work ends here: the frame under way starts now, so a step that starts an
-    // animation is not timed as part of the frames it causes.
-    void startHere();
+    // animation is not timed as part of the frames it causes. Returns that start, which the
+    // step's own frame is then found by.
+    double startHere();
     // Decides, after a frame's timing ends, whether what it painted was only the steady
     // animations; the regions are in each viewport's coordinates.
     std::function<bool(const QList<QPair<QWidget*, QRegion>>& paints)> isBackground;

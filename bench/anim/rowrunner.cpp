@@ -50,8 +50,7 @@ void RowRunner::runStep(int index, double giveUpAt)
     const AnimRow& row = m_rows[m_index];
     const AnimRow::Step& step = row.steps[index];
     const auto due = step.measured && row.motionTiming ? std::optional(row.motionTiming()) : std::nullopt;
-    m_clock.startHere();
-    const double before = m_clock.now();
+    const double before = m_clock.startHere();
     if (!step.act()) {
         if (before < giveUpAt) {
             later(retry, [this, index, giveUpAt] { runStep(index, giveUpAt); });

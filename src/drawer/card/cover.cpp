@@ -8,6 +8,7 @@
 #include "player/playermodel.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -17,6 +18,8 @@
 
 namespace {
 constexpr double corner = 20;
+// Rows per band of a blend Qt would otherwise split over its thread pool.
+constexpr int band = 64;
 
 // The shadow of a playing cover and the softer one of a paused cover.
 struct CoverShadow {
@@ -153,10 +156,10 @@ LayerCache::Key Cover::faceKey(const Face& face) const
     return LayerCache::key(face.art.cacheKey(), quint64(face.tint.rgba64()), face.look.symbol, face.look.ad, m_side);
 }
 
-// Each look is drawn once where the cover lies unscaled; a frame blends the two with plain
-// copies and draws the blend scaled without smoothing, one picture instead of three stretched
-// ones: a little coarse while it moves, sharp again at rest. The painter's own transform places
-// it, so it never strays from where the cover is.
+// Each look is drawn once where the cover lies unscaled; a frame blends the two and draws the
+// blend scaled without smoothing, one picture instead of three stretched ones: a little coarse
+// while it moves, sharp again at rest. The painter's own transform places it, so it never strays
+// from where the cover is.
 void Cover::paintMoving(QPainter& painter, const Face& face)
 {
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
@@ -165,31 +168,76 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
         paintLayer(painter, face, paused, true);
         return;
     }
+    blendLooks(unscaled, face, paused);
+    showMoving(painter, unscaled);
+}
+
+// Source replaces: the playing look as it is, then at an opacity the paused look mixed in. The
+// looks differ only in their shadows: under an opaque face they are the same pixels, copied once
+// while the spring runs, and only the ring around the face is blended per frame. A blend at an
+// opacity goes in bands short enough for Qt to do it on the calling thread.
+void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused)
+{
+    const QTransform& local = unscaled.local;
+    const LayerCache::Key key = faceKey(face);
+    const LayerCache::Key placed = LayerCache::key(key, local.m11(), local.m22(), local.dx(), local.dy());
+    QRegion interior; // in the picture's pixels
+    if (artOpaque(face.art)) {
+        const QRectF inside = local.mapRect(faceInterior()).translated(-unscaled.pixels.topLeft());
+        const QPoint from(int(std::ceil(inside.left())), int(std::ceil(inside.top())));
+        const QPoint to(int(std::floor(inside.right())), int(std::floor(inside.bottom())));
+        interior = QRect(from, to - QPoint(1, 1));
+    }
+    const bool faceKept = m_moving.size() == unscaled.pixels.size() && m_movingFace == placed && !interior.isEmpty();
     if (m_moving.size() != unscaled.pixels.size())
         m_moving = QImage(unscaled.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    m_movingFace = interior.isEmpty() ? 0 : placed;
+
+    const QRegion whole(m_moving.rect());
+    const QRegion ring = whole - interior;
+    const QTransform place = local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
     QPainter blend(&m_moving);
-    blend.setTransform(unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top()));
-    blend.setRenderHints(painter.renderHints());
-    // Source replaces: the playing look as it is, then at an opacity the paused look mixed in.
-    // The looks differ only in their shadows: under an opaque face they are the same pixels.
     blend.setCompositionMode(QPainter::CompositionMode_Source);
     for (const bool look : {false, true}) {
-        blend.setOpacity(look ? paused : 1);
-        if (look && artOpaque(face.art)) {
-            const QTransform t = blend.transform();
-            blend.resetTransform(); // a clip region in the picture's own pixels
-            blend.setClipRegion(QRegion(m_moving.rect()) - QRegion(t.mapRect(faceInterior()).toRect()));
-            blend.setTransform(t);
+        for (const QRect& part : look || faceKept ? ring : whole) {
+            for (int top = part.top(); top <= part.bottom(); top += band) {
+                blend.resetTransform(); // the clip in the picture's own pixels
+                blend.setClipRect(QRect(part.left(), top, part.width(), std::min(band, part.bottom() + 1 - top)));
+                blend.setTransform(place);
+                blend.setOpacity(look ? paused : 1);
+                m_looks[look].paint(blend, boundingRect(), key,
+                                    [&](QPainter& p) { paintLayer(p, face, look, false); });
+            }
         }
-        m_looks[look].paint(blend, boundingRect(), faceKey(face), [&](QPainter& p) { paintLayer(p, face, look, false); });
     }
-    blend.end();
+}
+
+// The blend, scaled, one rectangle of the repaint at a time: under a clip of one rectangle Qt
+// scales it on the calling thread. The card's edge bounds the shadow; at its rounded corners the
+// shadow has faded to nothing.
+void Cover::showMoving(QPainter& painter, const DevicePixels& unscaled) const
+{
+    const QRectF target = unscaled.local.inverted().mapRect(QRectF(unscaled.pixels));
+    const QRect covered = painter.deviceTransform().mapRect(target).toAlignedRect();
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform world = painter.worldTransform();
+    const bool viewed = painter.viewTransformEnabled();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // The card's edge bounds the shadow; at its rounded corners the shadow has faded to nothing.
     if (!m_bound.isEmpty())
         painter.setClipRect(mapRectFromParent(m_bound.boundingRect()), Qt::IntersectClip);
-    painter.drawImage(unscaled.local.inverted().mapRect(QRectF(unscaled.pixels)), m_moving);
+    for (const QRect& part : exposed.isEmpty() ? QRegion(covered) : exposed & covered) {
+        painter.save();
+        painter.setViewTransformEnabled(false); // the clip in device pixels
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.setClipRect(part, Qt::IntersectClip);
+        painter.setViewTransformEnabled(viewed);
+        painter.setWorldTransform(world);
+        painter.drawImage(target, m_moving);
+        painter.restore();
+    }
     painter.restore();
 }
 
@@ -200,13 +248,22 @@ QRectF Cover::faceInterior() const
     return square().adjusted(inset, inset, -inset, -inset);
 }
 
-bool Cover::artOpaque(const QImage& art)
+bool Cover::artOpaque(const QImage& art) const
 {
-    if (art.cacheKey() != m_checkedArt) {
-        m_checkedArt = art.cacheKey();
-        m_artOpaque = opaque(art);
-    }
-    return m_artOpaque;
+    for (const auto& [key, isOpaque] : m_checkedArt)
+        if (key == art.cacheKey())
+            return isOpaque;
+    m_checkedArt[1] = m_checkedArt[0];
+    m_checkedArt[0] = {art.cacheKey(), opaque(art)};
+    return m_checkedArt[0].second;
+}
+
+QRectF Cover::hiddenInParent() const
+{
+    const Face under = m_fade.progress() < 1 ? m_outgoing : current();
+    if (!isVisible() || effectiveOpacity() < 1 || !artOpaque(under.art))
+        return {};
+    return mapRectToParent(faceInterior());
 }
 
 void Cover::clipToBound(QPainter& painter) const

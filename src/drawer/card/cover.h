@@ -6,6 +6,7 @@
 
 #include <QGraphicsObject>
 #include <array>
+#include <utility>
 
 class PlayerModel;
 
@@ -26,6 +27,9 @@ public:
 
     bool paused() const;
     QString placeholderSymbol() const;
+    // The part of the owner that the cover's face hides under opaque art as it shows now, in the
+    // owner's coordinates: what lies beneath it there need not be drawn. Empty when nothing is hidden.
+    QRectF hiddenInParent() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -49,8 +53,10 @@ private:
     QTransform ownScale() const;
     LayerCache::Key faceKey(const Face& face) const;
     void paintMoving(QPainter& painter, const Face& face);
+    void blendLooks(const DevicePixels& unscaled, const Face& face, double paused);
+    void showMoving(QPainter& painter, const DevicePixels& unscaled) const;
     QRectF faceInterior() const;
-    bool artOpaque(const QImage& art);
+    bool artOpaque(const QImage& art) const;
     void clipToBound(QPainter& painter) const;
     void paintShadows(QPainter& painter, double paused) const;
     // bounded: clipped to the owner's outline.
@@ -72,7 +78,8 @@ private:
     // While the spring runs: the playing and the paused look unscaled, and their blend.
     std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
     QImage m_moving;
-    qint64 m_checkedArt = 0; // the art whose opacity m_artOpaque tells
-    bool m_artOpaque = false;
+    LayerCache::Key m_movingFace = 0; // the face and placing whose opaque interior m_moving holds
+    // The last two arts looked at (the outgoing and the current cover) and whether each is opaque.
+    mutable std::array<std::pair<qint64, bool>, 2> m_checkedArt {};
     LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr double coverZoom = 1.35;
@@ -41,6 +42,12 @@ void Backdrop::setCorner(double corner)
 void Backdrop::setRimmed(bool rimmed)
 {
     m_rimmed = rimmed;
+    update();
+}
+
+void Backdrop::setHidden(std::function<QRectF()> hidden)
+{
+    m_hidden = std::move(hidden);
     update();
 }
 
@@ -86,7 +93,7 @@ void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const Look& lo
 {
     const LayerCache::Key key = LayerCache::key(look.cover.cacheKey(), quint64(look.tint.rgba64()), m_size.width(),
                                                 m_size.height(), m_corner, m_rimmed);
-    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, look); });
+    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, look); }, m_hidden ? m_hidden() : QRectF());
 }
 
 void Backdrop::paintLayer(QPainter& painter, const Look& look) const

@@ -204,13 +204,15 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     QTest::addColumn<double>("density");
     QTest::addColumn<int>("layers");
     // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
-    // Pause: the cover's face on the first frame (with the placeholder symbol under its art at
-    // that scale), the cover at rest, the play key's glow and disc under its swapping symbol, the
-    // play key with its new symbol.
+    // Pause: of the paused look the shadows around the face, the cover at rest, the play key's
+    // glow and disc under its swapping symbol, the play key with its new symbol.
+    // Play (after a pause): the play key's pictures; the cover ends as the playing look it
+    // started the pause from, and draws nothing.
     // Track change: the backdrop and the cover's face with the new cover (the pictures from
     // before fade out as they were kept), the cover at rest; the play key's glow in the new tint.
     for (double density : {1.0, 2.0}) {
-        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 5;
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4;
+        QTest::addRow("play@%g", density) << QStringLiteral("play") << density << 2;
         QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 4;
     }
 }
@@ -220,14 +222,17 @@ void MotionTest::animationsDrawEachPictureOnce()
     QFETCH(QString, animation);
     QFETCH(double, density);
     QFETCH(int, layers);
-    const bool pause = animation == QLatin1String("pause");
     const QImage art = CardStage::sampleCover(QColor(40, 160, 90), QColor(20, 40, 120));
-    // As a poll starts it: the track reported paused, or a new track whose cover arrives.
+    const auto setPlaying = [](PlayerModel& model, bool playing) {
+        Track track = model.track();
+        track.playing = playing;
+        model.setTrack(track);
+    };
+    // As a poll starts it: the track reported paused or playing, or a new track whose cover arrives.
     const auto start = [&](PlayerModel& model) {
         Track track = model.track();
-        if (pause) {
-            track.playing = false;
-            model.setTrack(track);
+        if (animation != QLatin1String("track")) {
+            setPlaying(model, animation == QLatin1String("play"));
         } else {
             track.artURL = QStringLiteral("https://covers.example/next");
             model.setTrack(track);
@@ -251,10 +256,21 @@ void MotionTest::animationsDrawEachPictureOnce()
         }
         return frames;
     };
+    // Where the animation starts: a play from a pause the card has gone through.
+    const auto setUp = [&](CardScene& stage) {
+        stage.render();
+        if (animation != QLatin1String("play"))
+            return true;
+        setPlaying(stage.model, false);
+        playThrough(stage);
+        const bool settled = settleMotions();
+        stage.render();
+        return settled;
+    };
     QVERIFY(settleMotions());
     {
         CardScene first(QStringLiteral("playing"), density);
-        first.render();
+        QVERIFY(setUp(first));
         start(first.model);
         playThrough(first);
         QVERIFY(settleMotions());
@@ -262,7 +278,7 @@ void MotionTest::animationsDrawEachPictureOnce()
     }
 
     CardScene stage(QStringLiteral("playing"), density);
-    stage.render();
+    QVERIFY(setUp(stage));
     const DrawnPictures rest;
     start(stage.model);
     QVERIFY(!FrameDriver::shared().idle());

@@ -127,21 +127,19 @@ QTransform Cover::ownScale() const
 // At rest, one cached picture per cover, tint, look and pause state. While the pause spring runs,
 // the pictures of the playing and the paused look are cross-faded by the spring where the cover
 // lies unscaled, and that one picture scales with the item. A new cover fades in as a picture of
-// its own over the picture shown before it.
+// its own over the picture shown before it, from the first frame it shows in.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const double fade = m_fade.progress();
-    const Face under = fade < 1 ? m_outgoing : current();
+    const Face under = m_fade.progress() < 1 ? m_outgoing : current();
     if (m_pause.animating()) {
         paintMoving(*painter, under);
     } else {
         m_moving = QImage();
-        m_layer.paint(*painter, boundingRect(), LayerCache::key(faceKey(under), m_pause.value()),
-                      [&](QPainter& p) { paintLayer(p, under, m_pause.value(), true); });
+        paintResting(*painter, under);
     }
-    if (fade < 1) {
+    if (m_fade.progress() < 1 && m_fade.newVisible()) {
         painter->save();
-        painter->setOpacity(painter->opacity() * fade);
+        painter->setOpacity(painter->opacity() * m_fade.progress());
         const Face incoming = current();
         m_incoming.paint(*painter, square(), faceKey(incoming), [&](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing);
@@ -149,6 +147,15 @@ void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
         });
         painter->restore();
     }
+}
+
+// Playing, the cover rests as the playing look the pause spring starts and ends with.
+void Cover::paintResting(QPainter& painter, const Face& face)
+{
+    const double paused = m_pause.value();
+    LayerCache& layer = paused == 0 ? m_looks[0] : m_layer;
+    layer.paint(painter, boundingRect(), LayerCache::key(faceKey(face), paused),
+                [&](QPainter& p) { paintLayer(p, face, paused); });
 }
 
 LayerCache::Key Cover::faceKey(const Face& face) const
@@ -165,10 +172,10 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
     const DevicePixels unscaled(DevicePixels::cleaned(ownScale().inverted() * painter.deviceTransform()), boundingRect());
     if (!unscaled.valid) {
-        paintLayer(painter, face, paused, true);
+        paintLayer(painter, face, paused);
         return;
     }
-    blendLooks(unscaled, face, paused);
+    blendLooks(unscaled, face, paused, painter);
     showMoving(painter, unscaled);
 }
 
@@ -176,11 +183,10 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
 // looks differ only in their shadows: under an opaque face they are the same pixels, copied once
 // while the spring runs, and only the ring around the face is blended per frame. A blend at an
 // opacity goes in bands short enough for Qt to do it on the calling thread.
-void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused)
+void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter)
 {
     const QTransform& local = unscaled.local;
-    const LayerCache::Key key = faceKey(face);
-    const LayerCache::Key placed = LayerCache::key(key, local.m11(), local.m22(), local.dx(), local.dy());
+    const LayerCache::Key placed = LayerCache::key(faceKey(face), local.m11(), local.m22(), local.dx(), local.dy());
     QRegion interior; // in the picture's pixels
     if (artOpaque(face.art)) {
         const QRectF inside = local.mapRect(faceInterior()).translated(-unscaled.pixels.topLeft());
@@ -197,6 +203,7 @@ void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double pa
     const QRegion ring = whole - interior;
     const QTransform place = local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
     QPainter blend(&m_moving);
+    blend.setRenderHints(painter.renderHints());
     blend.setCompositionMode(QPainter::CompositionMode_Source);
     for (const bool look : {false, true}) {
         for (const QRect& part : look || faceKept ? ring : whole) {
@@ -205,11 +212,26 @@ void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double pa
                 blend.setClipRect(QRect(part.left(), top, part.width(), std::min(band, part.bottom() + 1 - top)));
                 blend.setTransform(place);
                 blend.setOpacity(look ? paused : 1);
-                m_looks[look].paint(blend, boundingRect(), key,
-                                    [&](QPainter& p) { paintLayer(p, face, look, false); });
+                paintLook(blend, face, look);
             }
         }
     }
+}
+
+// The playing look is the picture of the cover resting while it plays. Of the paused look only
+// what differs from the playing one is used: under opaque art, the shadows around the face.
+void Cover::paintLook(QPainter& painter, const Face& face, bool paused)
+{
+    m_looks[paused].paint(painter, boundingRect(), LayerCache::key(faceKey(face), double(paused)), [&](QPainter& p) {
+        if (paused && artOpaque(face.art)) {
+            // A point short of the interior the blend leaves out, so that its rim is whole.
+            QPainterPath around;
+            around.addRect(boundingRect());
+            around.addRect(faceInterior().adjusted(1, 1, -1, -1));
+            p.setClipPath(around);
+        }
+        paintLayer(p, face, paused);
+    });
 }
 
 // The blend, scaled, one rectangle of the repaint at a time: under a clip of one rectangle Qt
@@ -281,12 +303,11 @@ void Cover::paintShadows(QPainter& painter, double paused) const
                      shadow.offset);
 }
 
-void Cover::paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const
+void Cover::paintLayer(QPainter& painter, const Face& face, double paused) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    if (bounded)
-        clipToBound(painter);
+    clipToBound(painter);
     paintShadows(painter, paused);
     paintFaceLayer(painter, face);
     painter.restore();

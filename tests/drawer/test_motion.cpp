@@ -12,6 +12,7 @@
 #include "skins/softshadow.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QtTest>
@@ -35,12 +36,12 @@ struct CardScene {
         scene.addItem(card);
     }
 
-    QImage render()
+    QImage render(const QColor& background = QColor(40, 44, 52))
     {
         const QRectF source(0, 0, PlayerCard::width * cardScale, PlayerCard::height * cardScale);
         QImage image((source.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(density);
-        image.fill(QColor(40, 44, 52));
+        image.fill(background);
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         scene.render(&p, source, source);
@@ -52,6 +53,21 @@ struct CardScene {
     QGraphicsScene scene;
     PlayerCard* card;
 };
+
+// Whether the card, short of its rounded corners, is opaque in a frame drawn over nothing: what
+// the backdrop leaves out under the cover's face, the face covers.
+bool opaqueInside(const QImage& frame)
+{
+    const int inset = int(std::ceil(PlayerCard::corner * CardScene::cardScale * frame.devicePixelRatio()));
+    const QRect inner = frame.rect().adjusted(inset, inset, -inset, -inset);
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
 
 QImage paintLayer(LayerCache& cache, double scale, int& drawn)
 {
@@ -240,6 +256,7 @@ void MotionTest::animationsDrawEachPictureOnce()
         }
     };
     // Every frame painted, as the drawer's window would; one mid-way is kept for looking at.
+    bool opaque = true;
     const auto playThrough = [&](CardScene& stage) {
         int frames = 0;
         QElapsedTimer clock;
@@ -247,7 +264,8 @@ void MotionTest::animationsDrawEachPictureOnce()
         bool saved = false;
         while (!FrameDriver::shared().idle()) {
             QTest::qWait(4);
-            const QImage frame = stage.render();
+            const QImage frame = stage.render(Qt::transparent);
+            opaque = opaque && opaqueInside(frame);
             ++frames;
             if (!saved && clock.elapsed() > 250) { // soft at most, never misplaced
                 CardStage::saveIfAsked(frame, QStringLiteral("motion-%1-%2-moving").arg(animation).arg(density));
@@ -284,6 +302,7 @@ void MotionTest::animationsDrawEachPictureOnce()
     QVERIFY(!FrameDriver::shared().idle());
     const int frames = playThrough(stage);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+    QVERIFY(opaque);
     QVERIFY(settleMotions());
     const QImage settled = stage.render();
     CardStage::saveIfAsked(settled, QStringLiteral("motion-%1-%2-settled").arg(animation).arg(density));

@@ -218,19 +218,26 @@ void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double pa
     }
 }
 
-// The playing look is the picture of the cover resting while it plays. Of the paused look only
-// what differs from the playing one is used: under opaque art, the shadows around the face.
+// The playing look is the picture of the cover resting while it plays. Around an opaque face
+// the paused look differs from it only in its shadows: the paused ones, and over them the face as
+// the playing look has it, instead of the face drawn again.
 void Cover::paintLook(QPainter& painter, const Face& face, bool paused)
 {
     m_looks[paused].paint(painter, boundingRect(), LayerCache::key(faceKey(face), double(paused)), [&](QPainter& p) {
-        if (paused && artOpaque(face.art)) {
-            // A point short of the interior the blend leaves out, so that its rim is whole.
-            QPainterPath around;
-            around.addRect(boundingRect());
-            around.addRect(faceInterior().adjusted(1, 1, -1, -1));
-            p.setClipPath(around);
+        if (!paused || !artOpaque(face.art)) {
+            paintLayer(p, face, paused);
+            return;
         }
-        paintLayer(p, face, paused);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.save();
+        clipToBound(p);
+        paintShadows(p, 1);
+        p.restore();
+        QPainterPath outline;
+        outline.addRoundedRect(square(), corner, corner);
+        p.setClipPath(outline);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        paintLook(p, face, false);
     });
 }
 

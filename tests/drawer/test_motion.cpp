@@ -12,6 +12,7 @@
 #include "skins/softshadow.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QtTest>
@@ -35,12 +36,12 @@ struct CardScene {
         scene.addItem(card);
     }
 
-    QImage render()
+    QImage render(const QColor& background = QColor(40, 44, 52))
     {
         const QRectF source(0, 0, PlayerCard::width * cardScale, PlayerCard::height * cardScale);
         QImage image((source.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(density);
-        image.fill(QColor(40, 44, 52));
+        image.fill(background);
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         scene.render(&p, source, source);
@@ -52,6 +53,21 @@ struct CardScene {
     QGraphicsScene scene;
     PlayerCard* card;
 };
+
+// Whether the card, short of its rounded corners, is opaque in a frame drawn over nothing: what
+// the backdrop leaves out under the cover's face, the face covers.
+bool opaqueInside(const QImage& frame)
+{
+    const int inset = int(std::ceil(PlayerCard::corner * CardScene::cardScale * frame.devicePixelRatio()));
+    const QRect inner = frame.rect().adjusted(inset, inset, -inset, -inset);
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
 
 QImage paintLayer(LayerCache& cache, double scale, int& drawn)
 {
@@ -204,13 +220,15 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     QTest::addColumn<double>("density");
     QTest::addColumn<int>("layers");
     // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
-    // Pause: the cover's face on the first frame (with the placeholder symbol under its art at
-    // that scale), the cover at rest, the play key's glow and disc under its swapping symbol, the
-    // play key with its new symbol.
+    // Pause: of the paused look the shadows around the face, the cover at rest, the play key's
+    // glow and disc under its swapping symbol, the play key with its new symbol.
+    // Play (after a pause): the play key's pictures; the cover ends as the playing look it
+    // started the pause from, and draws nothing.
     // Track change: the backdrop and the cover's face with the new cover (the pictures from
     // before fade out as they were kept), the cover at rest; the play key's glow in the new tint.
     for (double density : {1.0, 2.0}) {
-        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 5;
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4;
+        QTest::addRow("play@%g", density) << QStringLiteral("play") << density << 2;
         QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 4;
     }
 }
@@ -220,14 +238,17 @@ void MotionTest::animationsDrawEachPictureOnce()
     QFETCH(QString, animation);
     QFETCH(double, density);
     QFETCH(int, layers);
-    const bool pause = animation == QLatin1String("pause");
     const QImage art = CardStage::sampleCover(QColor(40, 160, 90), QColor(20, 40, 120));
-    // As a poll starts it: the track reported paused, or a new track whose cover arrives.
+    const auto setPlaying = [](PlayerModel& model, bool playing) {
+        Track track = model.track();
+        track.playing = playing;
+        model.setTrack(track);
+    };
+    // As a poll starts it: the track reported paused or playing, or a new track whose cover arrives.
     const auto start = [&](PlayerModel& model) {
         Track track = model.track();
-        if (pause) {
-            track.playing = false;
-            model.setTrack(track);
+        if (animation != QLatin1String("track")) {
+            setPlaying(model, animation == QLatin1String("play"));
         } else {
             track.artURL = QStringLiteral("https://covers.example/next");
             model.setTrack(track);
@@ -235,6 +256,7 @@ void MotionTest::animationsDrawEachPictureOnce()
         }
     };
     // Every frame painted, as the drawer's window would; one mid-way is kept for looking at.
+    bool opaque = true;
     const auto playThrough = [&](CardScene& stage) {
         int frames = 0;
         QElapsedTimer clock;
@@ -242,7 +264,8 @@ void MotionTest::animationsDrawEachPictureOnce()
         bool saved = false;
         while (!FrameDriver::shared().idle()) {
             QTest::qWait(4);
-            const QImage frame = stage.render();
+            const QImage frame = stage.render(Qt::transparent);
+            opaque = opaque && opaqueInside(frame);
             ++frames;
             if (!saved && clock.elapsed() > 250) { // soft at most, never misplaced
                 CardStage::saveIfAsked(frame, QStringLiteral("motion-%1-%2-moving").arg(animation).arg(density));
@@ -251,10 +274,21 @@ void MotionTest::animationsDrawEachPictureOnce()
         }
         return frames;
     };
+    // Where the animation starts: a play from a pause the card has gone through.
+    const auto setUp = [&](CardScene& stage) {
+        stage.render();
+        if (animation != QLatin1String("play"))
+            return true;
+        setPlaying(stage.model, false);
+        playThrough(stage);
+        const bool settled = settleMotions();
+        stage.render();
+        return settled;
+    };
     QVERIFY(settleMotions());
     {
         CardScene first(QStringLiteral("playing"), density);
-        first.render();
+        QVERIFY(setUp(first));
         start(first.model);
         playThrough(first);
         QVERIFY(settleMotions());
@@ -262,12 +296,13 @@ void MotionTest::animationsDrawEachPictureOnce()
     }
 
     CardScene stage(QStringLiteral("playing"), density);
-    stage.render();
+    QVERIFY(setUp(stage));
     const DrawnPictures rest;
     start(stage.model);
     QVERIFY(!FrameDriver::shared().idle());
     const int frames = playThrough(stage);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+    QVERIFY(opaque);
     QVERIFY(settleMotions());
     const QImage settled = stage.render();
     CardStage::saveIfAsked(settled, QStringLiteral("motion-%1-%2-settled").arg(animation).arg(density));

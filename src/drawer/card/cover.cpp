@@ -8,6 +8,7 @@
 #include "player/playermodel.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -17,6 +18,8 @@
 
 namespace {
 constexpr double corner = 20;
+// Rows per band of a blend Qt would otherwise split over its thread pool.
+constexpr int band = 64;
 
 // The shadow of a playing cover and the softer one of a paused cover.
 struct CoverShadow {
@@ -124,21 +127,19 @@ QTransform Cover::ownScale() const
 // At rest, one cached picture per cover, tint, look and pause state. While the pause spring runs,
 // the pictures of the playing and the paused look are cross-faded by the spring where the cover
 // lies unscaled, and that one picture scales with the item. A new cover fades in as a picture of
-// its own over the picture shown before it.
+// its own over the picture shown before it, from the first frame it shows in.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const double fade = m_fade.progress();
-    const Face under = fade < 1 ? m_outgoing : current();
+    const Face under = m_fade.progress() < 1 ? m_outgoing : current();
     if (m_pause.animating()) {
         paintMoving(*painter, under);
     } else {
         m_moving = QImage();
-        m_layer.paint(*painter, boundingRect(), LayerCache::key(faceKey(under), m_pause.value()),
-                      [&](QPainter& p) { paintLayer(p, under, m_pause.value(), true); });
+        paintResting(*painter, under);
     }
-    if (fade < 1) {
+    if (m_fade.progress() < 1 && m_fade.newVisible()) {
         painter->save();
-        painter->setOpacity(painter->opacity() * fade);
+        painter->setOpacity(painter->opacity() * m_fade.progress());
         const Face incoming = current();
         m_incoming.paint(*painter, square(), faceKey(incoming), [&](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing);
@@ -148,48 +149,124 @@ void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     }
 }
 
+// Playing, the cover rests as the playing look the pause spring starts and ends with.
+void Cover::paintResting(QPainter& painter, const Face& face)
+{
+    const double paused = m_pause.value();
+    LayerCache& layer = paused == 0 ? m_looks[0] : m_layer;
+    layer.paint(painter, boundingRect(), LayerCache::key(faceKey(face), paused),
+                [&](QPainter& p) { paintLayer(p, face, paused); });
+}
+
 LayerCache::Key Cover::faceKey(const Face& face) const
 {
     return LayerCache::key(face.art.cacheKey(), quint64(face.tint.rgba64()), face.look.symbol, face.look.ad, m_side);
 }
 
-// Each look is drawn once where the cover lies unscaled; a frame blends the two with plain
-// copies and draws the blend scaled without smoothing, one picture instead of three stretched
-// ones: a little coarse while it moves, sharp again at rest. The painter's own transform places
-// it, so it never strays from where the cover is.
+// Each look is drawn once where the cover lies unscaled; a frame blends the two and draws the
+// blend scaled without smoothing, one picture instead of three stretched ones: a little coarse
+// while it moves, sharp again at rest. The painter's own transform places it, so it never strays
+// from where the cover is.
 void Cover::paintMoving(QPainter& painter, const Face& face)
 {
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
     const DevicePixels unscaled(DevicePixels::cleaned(ownScale().inverted() * painter.deviceTransform()), boundingRect());
     if (!unscaled.valid) {
-        paintLayer(painter, face, paused, true);
+        paintLayer(painter, face, paused);
         return;
     }
+    blendLooks(unscaled, face, paused, painter);
+    showMoving(painter, unscaled);
+}
+
+// Source replaces: the playing look as it is, then at an opacity the paused look mixed in. The
+// looks differ only in their shadows: under an opaque face they are the same pixels, copied once
+// while the spring runs, and only the ring around the face is blended per frame. A blend at an
+// opacity goes in bands short enough for Qt to do it on the calling thread.
+void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter)
+{
+    const QTransform& local = unscaled.local;
+    const LayerCache::Key placed = LayerCache::key(faceKey(face), local.m11(), local.m22(), local.dx(), local.dy());
+    QRegion interior; // in the picture's pixels
+    if (artOpaque(face.art)) {
+        const QRectF inside = local.mapRect(faceInterior()).translated(-unscaled.pixels.topLeft());
+        const QPoint from(int(std::ceil(inside.left())), int(std::ceil(inside.top())));
+        const QPoint to(int(std::floor(inside.right())), int(std::floor(inside.bottom())));
+        interior = QRect(from, to - QPoint(1, 1));
+    }
+    const bool faceKept = m_moving.size() == unscaled.pixels.size() && m_movingFace == placed && !interior.isEmpty();
     if (m_moving.size() != unscaled.pixels.size())
         m_moving = QImage(unscaled.pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    m_movingFace = interior.isEmpty() ? 0 : placed;
+
+    const QRegion whole(m_moving.rect());
+    const QRegion ring = whole - interior;
+    const QTransform place = local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
     QPainter blend(&m_moving);
-    blend.setTransform(unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top()));
     blend.setRenderHints(painter.renderHints());
-    // Source replaces: the playing look as it is, then at an opacity the paused look mixed in.
-    // The looks differ only in their shadows: under an opaque face they are the same pixels.
     blend.setCompositionMode(QPainter::CompositionMode_Source);
     for (const bool look : {false, true}) {
-        blend.setOpacity(look ? paused : 1);
-        if (look && artOpaque(face.art)) {
-            const QTransform t = blend.transform();
-            blend.resetTransform(); // a clip region in the picture's own pixels
-            blend.setClipRegion(QRegion(m_moving.rect()) - QRegion(t.mapRect(faceInterior()).toRect()));
-            blend.setTransform(t);
+        for (const QRect& part : look || faceKept ? ring : whole) {
+            for (int top = part.top(); top <= part.bottom(); top += band) {
+                blend.resetTransform(); // the clip in the picture's own pixels
+                blend.setClipRect(QRect(part.left(), top, part.width(), std::min(band, part.bottom() + 1 - top)));
+                blend.setTransform(place);
+                blend.setOpacity(look ? paused : 1);
+                paintLook(blend, face, look);
+            }
         }
-        m_looks[look].paint(blend, boundingRect(), faceKey(face), [&](QPainter& p) { paintLayer(p, face, look, false); });
     }
-    blend.end();
+}
+
+// The playing look is the picture of the cover resting while it plays. Around an opaque face
+// the paused look differs from it only in its shadows: the paused ones, and over them the face as
+// the playing look has it, instead of the face drawn again.
+void Cover::paintLook(QPainter& painter, const Face& face, bool paused)
+{
+    m_looks[paused].paint(painter, boundingRect(), LayerCache::key(faceKey(face), double(paused)), [&](QPainter& p) {
+        if (!paused || !artOpaque(face.art)) {
+            paintLayer(p, face, paused);
+            return;
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.save();
+        clipToBound(p);
+        paintShadows(p, 1);
+        p.restore();
+        QPainterPath outline;
+        outline.addRoundedRect(square(), corner, corner);
+        p.setClipPath(outline);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        paintLook(p, face, false);
+    });
+}
+
+// The blend, scaled, one rectangle of the repaint at a time: under a clip of one rectangle Qt
+// scales it on the calling thread. The card's edge bounds the shadow; at its rounded corners the
+// shadow has faded to nothing.
+void Cover::showMoving(QPainter& painter, const DevicePixels& unscaled) const
+{
+    const QRectF target = unscaled.local.inverted().mapRect(QRectF(unscaled.pixels));
+    const QRect covered = painter.deviceTransform().mapRect(target).toAlignedRect();
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform world = painter.worldTransform();
+    const bool viewed = painter.viewTransformEnabled();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // The card's edge bounds the shadow; at its rounded corners the shadow has faded to nothing.
     if (!m_bound.isEmpty())
         painter.setClipRect(mapRectFromParent(m_bound.boundingRect()), Qt::IntersectClip);
-    painter.drawImage(unscaled.local.inverted().mapRect(QRectF(unscaled.pixels)), m_moving);
+    for (const QRect& part : exposed.isEmpty() ? QRegion(covered) : exposed & covered) {
+        painter.save();
+        painter.setViewTransformEnabled(false); // the clip in device pixels
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.setClipRect(part, Qt::IntersectClip);
+        painter.setViewTransformEnabled(viewed);
+        painter.setWorldTransform(world);
+        painter.drawImage(target, m_moving);
+        painter.restore();
+    }
     painter.restore();
 }
 
@@ -200,13 +277,22 @@ QRectF Cover::faceInterior() const
     return square().adjusted(inset, inset, -inset, -inset);
 }
 
-bool Cover::artOpaque(const QImage& art)
+bool Cover::artOpaque(const QImage& art) const
 {
-    if (art.cacheKey() != m_checkedArt) {
-        m_checkedArt = art.cacheKey();
-        m_artOpaque = opaque(art);
-    }
-    return m_artOpaque;
+    for (const auto& [key, isOpaque] : m_checkedArt)
+        if (key == art.cacheKey())
+            return isOpaque;
+    m_checkedArt[1] = m_checkedArt[0];
+    m_checkedArt[0] = {art.cacheKey(), opaque(art)};
+    return m_checkedArt[0].second;
+}
+
+QRectF Cover::hiddenInParent() const
+{
+    const Face under = m_fade.progress() < 1 ? m_outgoing : current();
+    if (!isVisible() || effectiveOpacity() < 1 || !artOpaque(under.art))
+        return {};
+    return mapRectToParent(faceInterior());
 }
 
 void Cover::clipToBound(QPainter& painter) const
@@ -224,12 +310,11 @@ void Cover::paintShadows(QPainter& painter, double paused) const
                      shadow.offset);
 }
 
-void Cover::paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const
+void Cover::paintLayer(QPainter& painter, const Face& face, double paused) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    if (bounded)
-        clipToBound(painter);
+    clipToBound(painter);
     paintShadows(painter, paused);
     paintFaceLayer(painter, face);
     painter.restore();

@@ -6,6 +6,7 @@
 
 #include <QGraphicsObject>
 #include <array>
+#include <utility>
 
 class PlayerModel;
 
@@ -26,6 +27,9 @@ public:
 
     bool paused() const;
     QString placeholderSymbol() const;
+    // The part of the owner that the cover's face hides under opaque art as it shows now, in the
+    // owner's coordinates: what lies beneath it there need not be drawn. Empty when nothing is hidden.
+    QRectF hiddenInParent() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -48,13 +52,17 @@ private:
     QRectF square() const { return {0, 0, m_side, m_side}; }
     QTransform ownScale() const;
     LayerCache::Key faceKey(const Face& face) const;
+    void paintResting(QPainter& painter, const Face& face);
     void paintMoving(QPainter& painter, const Face& face);
+    void paintLook(QPainter& painter, const Face& face, bool paused);
+    void blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter);
+    void showMoving(QPainter& painter, const DevicePixels& unscaled) const;
     QRectF faceInterior() const;
-    bool artOpaque(const QImage& art);
+    bool artOpaque(const QImage& art) const;
     void clipToBound(QPainter& painter) const;
     void paintShadows(QPainter& painter, double paused) const;
-    // bounded: clipped to the owner's outline.
-    void paintLayer(QPainter& painter, const Face& face, double paused, bool bounded) const;
+    // The shadows and the face, within the owner's outline.
+    void paintLayer(QPainter& painter, const Face& face, double paused) const;
     void paintFaceLayer(QPainter& painter, const Face& face) const;
     void paintPicture(QPainter& painter, const QImage& image) const;
     void paintPlaceholder(QPainter& painter, const Face& face) const;
@@ -68,11 +76,13 @@ private:
     Face m_outgoing; // what showed when the cover changed, while it fades out
     QPainterPath m_bound;
     QRectF m_extent; // the square and the farther reach of its two shadows
-    LayerCache m_layer{LayerCache::Copy::plain}; // at rest: the shadow and the face
-    // While the spring runs: the playing and the paused look unscaled, and their blend.
+    // Unscaled: the playing look (also the cover at rest while playing), and of the paused look what
+    // the spring blends in; the blend while the spring runs.
     std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
+    LayerCache m_layer{LayerCache::Copy::plain}; // at rest at any other scale: the shadows and the face
     QImage m_moving;
-    qint64 m_checkedArt = 0; // the art whose opacity m_artOpaque tells
-    bool m_artOpaque = false;
+    LayerCache::Key m_movingFace = 0; // the face and placing whose opaque interior m_moving holds
+    // The last two arts looked at (the outgoing and the current cover) and whether each is opaque.
+    mutable std::array<std::pair<qint64, bool>, 2> m_checkedArt {};
     LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
 };

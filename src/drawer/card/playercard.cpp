@@ -62,6 +62,7 @@ void PlayerCard::build()
     m_cover = new Cover(m_model, coverSide, this);
     m_cover->setPos(inset, coverTop);
     m_cover->setBound(shape());
+    m_backdrop->setHidden([this] { return m_backdrop->mapRectFromParent(m_cover->hiddenInParent()); });
 
     const double titleColumnTop = titleTop + (titleRowH - (23 + 3 + 18)) / 2;
     m_title = new Marquee({}, FontTable::font(18, QFont::DemiBold), Qt::white, 23, false, this);

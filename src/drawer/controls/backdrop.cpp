@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr double coverZoom = 1.35;
@@ -44,6 +45,12 @@ void Backdrop::setRimmed(bool rimmed)
     update();
 }
 
+void Backdrop::setHidden(std::function<QRectF()> hidden)
+{
+    m_hidden = std::move(hidden);
+    update();
+}
+
 Backdrop::Look Backdrop::current() const
 {
     return {m_model.backdrop(), m_model.tint()};
@@ -76,6 +83,8 @@ void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         return;
     }
     paintPicture(*painter, m_pictures[1 - m_front], m_outgoing);
+    if (!m_fade.newVisible())
+        return; // drawn from the first frame it shows in, not with the change
     painter->save();
     painter->setOpacity(painter->opacity() * fade);
     paintPicture(*painter, m_pictures[m_front], current());
@@ -86,7 +95,26 @@ void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const Look& lo
 {
     const LayerCache::Key key = LayerCache::key(look.cover.cacheKey(), quint64(look.tint.rgba64()), m_size.width(),
                                                 m_size.height(), m_corner, m_rimmed);
-    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, look); });
+    const auto draw = [&](QPainter& p) { paintLayer(p, look); };
+    const QRectF r = boundingRect();
+    const QRectF hidden = m_hidden ? m_hidden() & r : QRectF();
+    if (painter.opacity() >= 1 || hidden.isEmpty()) {
+        layer.paint(painter, r, key, draw, hidden);
+        return;
+    }
+    // Faded, the copy blends every pixel: only around what is hidden, a rectangle at a time.
+    const QRectF around[] {QRectF(r.left(), r.top(), r.width(), hidden.top() - r.top()),
+                           QRectF(r.left(), hidden.bottom(), r.width(), r.bottom() - hidden.bottom()),
+                           QRectF(r.left(), hidden.top(), hidden.left() - r.left(), hidden.height()),
+                           QRectF(hidden.right(), hidden.top(), r.right() - hidden.right(), hidden.height())};
+    for (const QRectF& part : around) {
+        if (part.isEmpty())
+            continue;
+        painter.save();
+        painter.setClipRect(part, Qt::IntersectClip);
+        layer.paint(painter, r, key, draw);
+        painter.restore();
+    }
 }
 
 void Backdrop::paintLayer(QPainter& painter, const Look& look) const

@@ -6,6 +6,7 @@
 #include <QGraphicsObject>
 #include <QImage>
 #include <array>
+#include <functional>
 
 class PlayerModel;
 
@@ -26,6 +27,9 @@ public:
     // A thin light rim along the edge, kept in the same picture: drawn as an item of its own, its
     // narrow strips cost a copy per row.
     void setRimmed(bool rimmed);
+    // What an opaque picture above hides of the backdrop as it shows now, in the backdrop's
+    // coordinates, asked at each paint: there the backdrop is not copied.
+    void setHidden(std::function<QRectF()> hidden);
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -46,6 +50,7 @@ private:
     QSizeF m_size;
     double m_corner = 0;
     bool m_rimmed = false;
+    std::function<QRectF()> m_hidden;
     ImageFade m_fade;
     Look m_outgoing; // what showed when the cover changed, while it fades out
     // The picture of the current look, and the outgoing one's while a new cover fades in. They

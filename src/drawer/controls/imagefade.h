@@ -14,6 +14,8 @@ public:
     bool setIdentity(const QString& identity, bool animated);
     // How far the new picture has come in, 0 to 1.
     double progress() const { return m_progress.value(); }
+    // Whether the new picture shows at all: Qt keeps a painter's opacity in 256ths, rounded down.
+    bool newVisible() const { return progress() >= 1.0 / 256; }
     // Whether the new picture dominates now, rather than the old one.
     bool newShows() const { return progress() >= 0.5; }
 

@@ -55,9 +55,30 @@ QRectF TapeCounter::boundingRect() const
     return {QPointF(0, 0), size()};
 }
 
+// The well, the drums and the colon stay while the digits turn: one picture for the counter's
+// layout, and only the digits are drawn when the time moves.
 void TapeCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    QString layout;
+    for (const QString& cell : m_cells)
+        layout += cell == QLatin1String(":") ? QLatin1Char(':') : QLatin1Char('0');
+    m_drums.paint(*painter, boundingRect(), LayerCache::key(layout), [this](QPainter& p) { drawDrums(p); });
     QPainter& p = *painter;
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setPen(white(0.92));
+    double x = counterPad;
+    for (const QString& cell : m_cells) {
+        if (cell == QLatin1String(":")) {
+            x += colonW() + cellGap;
+            continue;
+        }
+        drumFont().draw(p, QRectF(x, counterPad, drumW, drumH), Qt::AlignCenter, cell);
+        x += drumW + cellGap;
+    }
+}
+
+void TapeCounter::drawDrums(QPainter& p) const
+{
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     Recess {SkinShape::rounded(6), black(0.6)}.paint(p, boundingRect());
     double x = counterPad;
@@ -73,8 +94,6 @@ void TapeCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         p.setPen(Qt::NoPen);
         p.setBrush(vertical(drum, even({grey(0.02), grey(0.26), grey(0.02)})));
         p.drawRoundedRect(drum, 2, 2);
-        p.setPen(white(0.92));
-        drumFont().draw(p, drum, Qt::AlignCenter, cell);
         x += drumW + cellGap;
     }
 }

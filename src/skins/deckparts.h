@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
 #include "skins/dragtracker.h"
 
 #include <QColor>
@@ -28,7 +29,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    void drawDrums(QPainter& painter) const;
+
     QStringList m_cells;
+    LayerCache m_drums{LayerCache::Copy::plain, "tape counter drums"};
 };
 
 // The volume thumb wheel: a ribbed cylinder with an orange marker. It takes the absolute position

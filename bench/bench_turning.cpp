@@ -101,15 +101,21 @@ void discFrame(benchmark::State& state)
                               });
 }
 
-// One move of a scratch: the hand turns the standing disc by 2°.
+// One move of a scratch: the hand turns the disc by 2° (a fifth of a second of track), through the
+// scratch gesture, so the display's time moves with it.
 void discScratchFrame(benchmark::State& state)
 {
     turningFrames<DiscPlayer>(state, Skin::disc,
                               [](DiscPlayer& p, std::function<double()>, std::function<void()>& step) -> QList<QGraphicsItem*> {
-                                  p.disc().setSpinning(false);
-                                  step = [&p] {
-                                      p.spin().angle += 2;
-                                      p.disc().setRedraw(p.disc().redraw() + 1);
+                                  const auto hand = [](double degrees) {
+                                      const double a = degrees * M_PI / 180;
+                                      return QPointF(DiscPlayer::discSize / 2, DiscPlayer::discSize / 2)
+                                             + 60 * QPointF(std::cos(a), std::sin(a));
+                                  };
+                                  p.disc().onDragChange(hand(0));
+                                  step = [&p, hand, degrees = 0.0]() mutable {
+                                      degrees += 2;
+                                      p.disc().onDragChange(hand(degrees));
                                   };
                                   return QList<QGraphicsItem*> {&p.disc(), &p.display()};
                               });

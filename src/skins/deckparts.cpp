@@ -66,35 +66,35 @@ void TapeCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     QPainter& p = *painter;
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     p.setPen(white(0.92));
-    double x = counterPad;
-    for (const QString& cell : m_cells) {
-        if (cell == QLatin1String(":")) {
-            x += colonW() + cellGap;
-            continue;
-        }
-        drumFont().draw(p, QRectF(x, counterPad, drumW, drumH), Qt::AlignCenter, cell);
-        x += drumW + cellGap;
-    }
+    eachCell([&p](const QString& cell, const QRectF& box) {
+        if (cell != QLatin1String(":"))
+            drumFont().draw(p, box, Qt::AlignCenter, cell);
+    });
 }
 
 void TapeCounter::drawDrums(QPainter& p) const
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     Recess {SkinShape::rounded(6), black(0.6)}.paint(p, boundingRect());
+    eachCell([&p](const QString& cell, const QRectF& box) {
+        if (cell == QLatin1String(":")) {
+            p.setPen(white(0.6));
+            colonFont().draw(p, box, Qt::AlignCenter, cell);
+            return;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(vertical(box, even({grey(0.02), grey(0.26), grey(0.02)})));
+        p.drawRoundedRect(box, 2, 2);
+    });
+}
+
+void TapeCounter::eachCell(const std::function<void(const QString&, const QRectF&)>& visit) const
+{
     double x = counterPad;
     for (const QString& cell : m_cells) {
-        if (cell == QLatin1String(":")) {
-            const double w = colonW();
-            p.setPen(white(0.6));
-            colonFont().draw(p, QRectF(x, counterPad, w, drumH), Qt::AlignCenter, cell);
-            x += w + cellGap;
-            continue;
-        }
-        const QRectF drum(x, counterPad, drumW, drumH);
-        p.setPen(Qt::NoPen);
-        p.setBrush(vertical(drum, even({grey(0.02), grey(0.26), grey(0.02)})));
-        p.drawRoundedRect(drum, 2, 2);
-        x += drumW + cellGap;
+        const double w = cell == QLatin1String(":") ? colonW() : drumW;
+        visit(cell, QRectF(x, counterPad, w, drumH));
+        x += w + cellGap;
     }
 }
 

@@ -30,6 +30,8 @@ public:
 
 private:
     void drawDrums(QPainter& painter) const;
+    // Each cell, left to right, with its box: a drum, or the narrower colon.
+    void eachCell(const std::function<void(const QString&, const QRectF&)>& visit) const;
 
     QStringList m_cells;
     LayerCache m_drums{LayerCache::Copy::plain, "tape counter drums"};

@@ -1,18 +1,21 @@
 // One frame of the turning skins at card scale 1.4, pixel density 1 and 2, warm caches: the
 // spinning disc (one turned picture over the cached body, with the display whose title scrolls
-// beside it: a repaint of two places), the disc turned by a scratch's move, and the playing
-// cassette (the reels over the cached deck and cassette), repainted as the drawer's view repaints them. Goal: ≤ 1 ms
-// at density 1, ≤ 2 ms at 2. The CPU column counts every thread of the process, Qt's pool too.
+// beside it: a repaint of two places), the disc turned by a scratch's move, the playing cassette
+// (the reels over the cached deck and cassette) and a move of a wind, repainted as the drawer's
+// view repaints them. Goal: ≤ 1 ms at density 1, ≤ 2 ms at 2. The CPU column counts every thread
+// of the process, Qt's pool too.
 #include "benchimages.h"
 #include "player/playermodel.h"
 #include "skins/cassette.h"
 #include "skins/cassetteplayer.h"
+#include "skins/deckparts.h"
 #include "skins/devicecard.h"
 #include "skins/discparts.h"
 #include "skins/discplayer.h"
 #include "skins/spinningdisc.h"
 
 #include <QGraphicsScene>
+#include <cmath>
 #include <QPaintEngine>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -98,15 +101,21 @@ void discFrame(benchmark::State& state)
                               });
 }
 
-// One move of a scratch: the hand turns the standing disc by 2°.
+// One move of a scratch: the hand turns the disc by 2° (a fifth of a second of track), through the
+// scratch gesture, so the display's time moves with it.
 void discScratchFrame(benchmark::State& state)
 {
     turningFrames<DiscPlayer>(state, Skin::disc,
                               [](DiscPlayer& p, std::function<double()>, std::function<void()>& step) -> QList<QGraphicsItem*> {
-                                  p.disc().setSpinning(false);
-                                  step = [&p] {
-                                      p.spin().angle += 2;
-                                      p.disc().setRedraw(p.disc().redraw() + 1);
+                                  const auto hand = [](double degrees) {
+                                      const double a = degrees * M_PI / 180;
+                                      return QPointF(DiscPlayer::discSize / 2, DiscPlayer::discSize / 2)
+                                             + 60 * QPointF(std::cos(a), std::sin(a));
+                                  };
+                                  p.disc().onDragChange(hand(0));
+                                  step = [&p, hand, degrees = 0.0]() mutable {
+                                      degrees += 2;
+                                      p.disc().onDragChange(hand(degrees));
                                   };
                                   return QList<QGraphicsItem*> {&p.disc(), &p.display()};
                               });
@@ -121,8 +130,28 @@ void cassetteFrame(benchmark::State& state)
             return QList<QGraphicsItem*> {&p.cassette().reels()};
         });
 }
+
+// One move of a wind: the hand drags the cassette 3 points, so the hubs turn, the packs grow and
+// the counter moves on 1.2 s.
+void cassetteWindFrame(benchmark::State& state)
+{
+    turningFrames<CassettePlayer>(
+        state, Skin::cassette, [](CassettePlayer& p, std::function<double()>, std::function<void()>& step) -> QList<QGraphicsItem*> {
+            Reels& reels = p.cassette().reels();
+            reels.setSpinning(false);
+            step = [&p, &reels, seconds = 0.0]() mutable {
+                p.tapeSpin().angle += 18 * 3;
+                reels.setFrac(std::fmod(reels.frac() + 0.005, 1));
+                reels.setRedraw(reels.redraw() + 1);
+                seconds = std::fmod(seconds + 1.2, 3600);
+                p.counter().setSeconds(seconds);
+            };
+            return QList<QGraphicsItem*> {&reels, &p.counter()};
+        });
+}
 } // namespace
 
 BENCHMARK(discFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
 BENCHMARK(discScratchFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
 BENCHMARK(cassetteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();
+BENCHMARK(cassetteWindFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1)->MeasureProcessCPUTime();

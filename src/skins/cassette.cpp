@@ -73,9 +73,12 @@ Reels::Reels(SpinState& spin, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_spin(spin)
     , m_turning(this)
+    , m_window(std::make_unique<LayerCache>(LayerCache::Copy::plain))
 {
     setAcceptedMouseButtons(Qt::NoButton);
 }
+
+Reels::~Reels() = default;
 
 double Reels::packRadius(double frac, bool left)
 {
@@ -121,50 +124,64 @@ QRectF Reels::boundingRect() const
     return {0, 0, width, height};
 }
 
+// Only the hubs' spokes turn: the window with its packs, hub discs, tape and rim is one picture
+// per fraction played, and the spokes, clear of the window's edge and of the tape, go over it.
 void Reels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const std::optional<double> now = m_turning.frameTime([this] { return clock ? clock() : mediaClock(); });
     const double travel = now ? travelAt(*now) : m_spin.angle;
-    const QRectF r = boundingRect();
-    const SkinShape window = SkinShape::rounded(7);
+    m_window->paint(*painter, boundingRect(), LayerCache::key(m_frac), [this](QPainter& p) { drawWindow(p); });
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setClipPath(window.path(r), Qt::IntersectClip);
-    painter->fillRect(r, grey(0.12));
-    drawReel(*painter, true, travel);
-    drawReel(*painter, false, travel);
-    painter->fillRect(QRectF(0, r.center().y() + 17 - 1, width, 2), srgb(0.32, 0.2, 0.12));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(grey(0.92));
+    for (const bool left : {true, false}) {
+        painter->save();
+        painter->translate(hubCentre(left));
+        painter->rotate(hubAngle(travel, m_frac, left));
+        for (int k = 0; k < 6; ++k) {
+            painter->save();
+            painter->rotate(60 * k);
+            painter->drawRoundedRect(QRectF(-1.5, -10 - 2.5, 3, 5), 1, 1);
+            painter->restore();
+        }
+        painter->restore();
+    }
     painter->restore();
-    painter->setRenderHint(QPainter::Antialiasing);
-    window.strokeInside(*painter, r, 1, white(0.25));
 }
 
-void Reels::drawReel(QPainter& p, bool left, double travel) const
+QPointF Reels::hubCentre(bool left)
 {
-    const double r = packRadius(m_frac, left);
-    const QPointF c(width / 2 + (left ? -44 : 44), height / 2);
-    QRadialGradient pack(c, r);
-    pack.setFocalRadius(2);
-    pack.setColorAt(0, srgb(0.42, 0.27, 0.16));
-    pack.setColorAt(1, srgb(0.25, 0.15, 0.08));
-    p.setPen(Qt::NoPen);
-    p.setBrush(pack);
-    p.drawEllipse(c, r, r);
+    return {width / 2 + (left ? -44 : 44), height / 2};
+}
 
+void Reels::drawWindow(QPainter& p) const
+{
+    const QRectF r = boundingRect();
+    const SkinShape window = SkinShape::rounded(7);
+    p.setRenderHint(QPainter::Antialiasing);
     p.save();
-    p.translate(c);
-    p.rotate(hubAngle(travel, m_frac, left));
-    p.setBrush(grey(0.92));
-    p.drawEllipse(QPointF(), 9, 9);
-    for (int k = 0; k < 6; ++k) {
-        p.save();
-        p.rotate(60 * k);
-        p.drawRoundedRect(QRectF(-1.5, -10 - 2.5, 3, 5), 1, 1);
-        p.restore();
+    p.setClipPath(window.path(r), Qt::IntersectClip);
+    p.fillRect(r, grey(0.12));
+    for (const bool left : {true, false}) {
+        const double radius = packRadius(m_frac, left);
+        const QPointF c = hubCentre(left);
+        QRadialGradient pack(c, radius);
+        pack.setFocalRadius(2);
+        pack.setColorAt(0, srgb(0.42, 0.27, 0.16));
+        pack.setColorAt(1, srgb(0.25, 0.15, 0.08));
+        p.setPen(Qt::NoPen);
+        p.setBrush(pack);
+        p.drawEllipse(c, radius, radius);
+        // A hub's disc and hole look the same at any angle: only its spokes turn.
+        p.setBrush(grey(0.92));
+        p.drawEllipse(c, 9, 9);
+        p.setBrush(grey(0.12));
+        p.drawEllipse(c, 4, 4);
     }
-    p.setBrush(grey(0.12));
-    p.drawEllipse(QPointF(), 4, 4);
+    p.fillRect(QRectF(0, r.center().y() + 17 - 1, width, 2), srgb(0.32, 0.2, 0.12));
     p.restore();
+    window.strokeInside(p, r, 1, white(0.25));
 }
 
 // Cassette
@@ -174,7 +191,7 @@ Cassette::Cassette(PlayerModel& model, SpinState& spin, QGraphicsItem* parent)
     , m_model(model)
     , m_spin(spin)
     , m_reels(new Reels(spin, this))
-    , m_layer(std::make_unique<LayerCache>(LayerCache::Copy::painterHints, "cassette shell"))
+    , m_layer(std::make_unique<LayerCache>(LayerCache::Copy::plain, "cassette shell"))
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setToolTip(L("Потяните кассету влево-вправо — перемотка", "Drag the cassette left or right to wind"));

@@ -28,6 +28,7 @@ public:
     static constexpr double height = 38;
 
     Reels(SpinState& spin, QGraphicsItem* parent = nullptr);
+    ~Reels() override;
 
     // The pack radius at a fraction played: the supply (left) pack runs 31 → 11, the take-up 11 → 31.
     static double packRadius(double frac, bool left);
@@ -51,12 +52,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    void drawReel(QPainter& painter, bool left, double travel) const;
+    static QPointF hubCentre(bool left);
+    void drawWindow(QPainter& painter) const;
 
     SpinState& m_spin;
     double m_frac = 0;
     int m_redraw = 0;
     Turning m_turning;
+    std::unique_ptr<LayerCache> m_window;
 };
 
 // The cassette in the deck's window: shell, label with the title in a handwriting face, the reel

@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    LayerCache m_layer{LayerCache::Copy::painterHints, "cassette window glass"};
+    LayerCache m_layer{LayerCache::Copy::plain, "cassette window glass"};
 };
 } // namespace
 

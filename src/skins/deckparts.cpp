@@ -55,27 +55,46 @@ QRectF TapeCounter::boundingRect() const
     return {QPointF(0, 0), size()};
 }
 
+// The well, the drums and the colon stay while the digits turn: one picture for the counter's
+// layout, and only the digits are drawn when the time moves.
 void TapeCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    QString layout;
+    for (const QString& cell : m_cells)
+        layout += cell == QLatin1String(":") ? QLatin1Char(':') : QLatin1Char('0');
+    m_drums.paint(*painter, boundingRect(), LayerCache::key(layout), [this](QPainter& p) { drawDrums(p); });
     QPainter& p = *painter;
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setPen(white(0.92));
+    eachCell([&p](const QString& cell, const QRectF& box) {
+        if (cell != QLatin1String(":"))
+            drumFont().draw(p, box, Qt::AlignCenter, cell);
+    });
+}
+
+void TapeCounter::drawDrums(QPainter& p) const
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     Recess {SkinShape::rounded(6), black(0.6)}.paint(p, boundingRect());
+    eachCell([&p](const QString& cell, const QRectF& box) {
+        if (cell == QLatin1String(":")) {
+            p.setPen(white(0.6));
+            colonFont().draw(p, box, Qt::AlignCenter, cell);
+            return;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(vertical(box, even({grey(0.02), grey(0.26), grey(0.02)})));
+        p.drawRoundedRect(box, 2, 2);
+    });
+}
+
+void TapeCounter::eachCell(const std::function<void(const QString&, const QRectF&)>& visit) const
+{
     double x = counterPad;
     for (const QString& cell : m_cells) {
-        if (cell == QLatin1String(":")) {
-            const double w = colonW();
-            p.setPen(white(0.6));
-            colonFont().draw(p, QRectF(x, counterPad, w, drumH), Qt::AlignCenter, cell);
-            x += w + cellGap;
-            continue;
-        }
-        const QRectF drum(x, counterPad, drumW, drumH);
-        p.setPen(Qt::NoPen);
-        p.setBrush(vertical(drum, even({grey(0.02), grey(0.26), grey(0.02)})));
-        p.drawRoundedRect(drum, 2, 2);
-        p.setPen(white(0.92));
-        drumFont().draw(p, drum, Qt::AlignCenter, cell);
-        x += drumW + cellGap;
+        const double w = cell == QLatin1String(":") ? colonW() : drumW;
+        visit(cell, QRectF(x, counterPad, w, drumH));
+        x += w + cellGap;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawer/controls/layercache.h"
 #include "skins/dragtracker.h"
 
 #include <QColor>
@@ -28,7 +29,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    void drawDrums(QPainter& painter) const;
+    // Each cell, left to right, with its box: a drum, or the narrower colon.
+    void eachCell(const std::function<void(const QString&, const QRectF&)>& visit) const;
+
     QStringList m_cells;
+    LayerCache m_drums{LayerCache::Copy::plain, "tape counter drums"};
 };
 
 // The volume thumb wheel: a ribbed cylinder with an orange marker. It takes the absolute position

@@ -238,17 +238,32 @@ const QImage& DiscLCD::clockGlow(const QString& text, double scale)
     return m_glow;
 }
 
+// The well and the lit row change with what the row shows: the title's frames and the progress
+// line repaint over one copy of them.
 void DiscLCD::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     QPainter& p = *painter;
     const Track& t = m_model.track();
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    // The recess is still: the marquee's frames repaint the rest over one copy of it.
-    m_background.paint(p, boundingRect(), 0, [this](QPainter& q) {
-        Recess {SkinShape::rounded(9), srgb(0.02, 0.05, 0.06)}.paint(q, boundingRect());
-    });
+    const QString time = twoDigits(m_model.shownTime());
+    m_lit.paint(p, boundingRect(), LayerCache::key(status(), time, litBars(t.volume)),
+                [this, &time](QPainter& q) { drawLit(q, time); });
 
-    // The top row, centred: state column, clock, metre.
+    const double frac = t.duration > 0 ? std::clamp(m_model.shownTime() / t.duration, 0.0, 1.0) : 0;
+    const QRectF line(side, contentTop + rowH + gap + titleH + gap, width - 2 * side, lineH);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glowAt(0.15));
+    p.drawRoundedRect(line, lineH / 2, lineH / 2);
+    p.setBrush(glowAt(0.8));
+    p.drawRoundedRect(QRectF(line.topLeft(), QSizeF(std::max(2.0, frac * line.width()), lineH)), lineH / 2, lineH / 2);
+}
+
+// The well, then the top row, centred: state column, clock, metre.
+void DiscLCD::drawLit(QPainter& p, const QString& time)
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    Recess {SkinShape::rounded(9), srgb(0.02, 0.05, 0.06)}.paint(p, boundingRect());
+
     const FontTable::Font clock = clockFont();
     const double clockW = clock.width(QStringLiteral("88:88")) + 2;
     const FontTable::Font cd = tinyFont(QFont::ExtraBold);
@@ -264,25 +279,15 @@ void DiscLCD::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const QRectF clockRect(x, y, clockW, rowH);
     p.setPen(glowAt(0.07));
     clock.draw(p, clockRect, Qt::AlignCenter, QStringLiteral("88:88"));
-    const QString time = twoDigits(m_model.shownTime());
     const double scale = SoftShadow::deviceScale(p);
     const QImage& lit = clockGlow(time, scale);
     p.drawImage(QRectF(clockRect.topLeft() - m_glowOrigin, QSizeF(lit.size()) / scale), lit);
     x += clockW + 6;
 
-    const int bars = litBars(t.volume);
+    const int bars = litBars(m_model.track().volume);
     for (int n = 0; n < 5; ++n) {
         const double h = 1.6 * n + 3;
         p.fillRect(QRectF(x + n * (barW + barGap), y + rowH / 2 + 4.7 - h, barW, h), glowAt(n < bars ? 0.85 : 0.12));
     }
-
-    // The progress line.
-    const double frac = t.duration > 0 ? std::clamp(m_model.shownTime() / t.duration, 0.0, 1.0) : 0;
-    const QRectF line(side, contentTop + rowH + gap + titleH + gap, width - 2 * side, lineH);
-    p.setPen(Qt::NoPen);
-    p.setBrush(glowAt(0.15));
-    p.drawRoundedRect(line, lineH / 2, lineH / 2);
-    p.setBrush(glowAt(0.8));
-    p.drawRoundedRect(QRectF(line.topLeft(), QSizeF(std::max(2.0, frac * line.width()), lineH)), lineH / 2, lineH / 2);
 }
 

@@ -67,6 +67,7 @@ public:
 private:
     void refresh();
     const QImage& clockGlow(const QString& text, double scale);
+    void drawLit(QPainter& painter, const QString& time);
 
     PlayerModel& m_model;
     bool m_running;
@@ -76,5 +77,5 @@ private:
     QString m_glowText;
     double m_glowScale = 0;
     QPointF m_glowOrigin;
-    LayerCache m_background{LayerCache::Copy::plain, "disc display well"};
+    LayerCache m_lit{LayerCache::Copy::plain};
 };

@@ -98,11 +98,24 @@ void PressedPicture::paint(QPainter& painter, const QRectF& rect, LayerCache::Ke
         shiftBrightness(m_rest, m_shifted, shift);
         m_shift = shift;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The picture's pixels, back in item coordinates: at rest they would land 1:1 on the device's.
-    painter.drawImage(local.inverted().mapRect(QRectF(pixels)), shift != 0 ? m_shifted : m_rest);
-    painter.restore();
+    const QRectF target = local.inverted().mapRect(QRectF(pixels));
+    const QImage& shown = shift != 0 ? m_shifted : m_rest;
+    // Qt hands a transformed copy of more rows than about a hundred to its thread pool; waking
+    // the pool costs more than the copy, so the picture goes in bands of fewer rows.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const int band = std::max(1, int(64 / ratio));
+    const QTransform placed = painter.transform();
+    const QRect area = placed.mapRect(target).toAlignedRect();
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.resetTransform();
+        painter.setClipRect(QRect(area.left(), top, area.width(), band), Qt::IntersectClip);
+        painter.setTransform(placed);
+        painter.drawImage(target, shown);
+        painter.restore();
+    }
 }
 
 RoundKey::RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* parent)

@@ -76,10 +76,19 @@ bool SFX::start()
 {
     if (running())
         return true;
+    // An output that would not open is tried again after a quiet spell, not on every move of a
+    // drag: each try starts and stops a thread.
+    if (m_failed.isValid() && m_failed.elapsed() < idleStopMs)
+        return false;
     m_engine.reset();
     if (!m_oneShots)
         m_oneShots = std::make_unique<OneShots>(OneShots::render());
     m_engine = SoundEngine::start(*m_drive, rate);
+    ++m_opens;
+    if (m_engine)
+        m_failed.invalidate();
+    else
+        m_failed.start();
     return m_engine != nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "shared/written.h"
 #include "sound/voice.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
 
     // Whether an output is open right now (stopped after 4 s of quiet).
     bool running() const;
+    // How many times an output has been opened or tried (for tests).
+    int opens() const { return m_opens; }
 
     // Recipes of the one-shot sounds, as functions of time in seconds.
     static double revolverTick(double t);
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<SoundEngine> m_engine;
     std::unique_ptr<OneShots> m_oneShots;
     QTimer* m_idle;
+    QElapsedTimer m_failed; // since the output last failed to open
+    int m_opens = 0;
 };
 
 template <class F>

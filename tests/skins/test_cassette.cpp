@@ -12,6 +12,7 @@
 #include "skins/devicecard.h"
 #include "skins/keys.h"
 #include "skinstage.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsScene>
 #include <QtTest>
@@ -360,4 +361,26 @@ void CassetteTest::reelsTurnWhilePlaying()
     CardStage::stage(s.model, QStringLiteral("paused"));
     QVERIFY(!reels.spinning());
     QVERIFY(QTest::qWaitFor([] { return FrameDriver::shared().idle(); }, 1000));
+}
+
+// While the tape plays only the hubs' spokes are drawn: the window and the counter's drums stay
+// pictures. A wind's move draws the window once for its new packs, and the counter its digits.
+void CassetteTest::framesDrawOnlyWhatMoves()
+{
+    Stage s;
+    Reels& reels = s.deck->cassette().reels();
+    s.picture();
+    const int drawn = LayerCache::totalDraws();
+    for (int i = 1; i <= 10; ++i) {
+        s.clock.now += 1.0 / 60;
+        s.picture();
+    }
+    QCOMPARE(LayerCache::totalDraws(), drawn);
+    s.deck->cassette().setSpinning(false);
+    for (int i = 1; i <= 5; ++i) {
+        reels.setFrac(reels.frac() + 0.01);
+        s.deck->counter().setSeconds(83 + 2 * i);
+        s.picture();
+        QCOMPARE(LayerCache::totalDraws(), drawn + i);
+    }
 }

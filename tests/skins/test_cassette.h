@@ -20,4 +20,5 @@ private slots:
     void counter_data();
     void counter();
     void reelsTurnWhilePlaying();
+    void framesDrawOnlyWhatMoves();
 };

@@ -12,6 +12,7 @@
 #include "skins/spinningdisc.h"
 #include "skins/turnimage.h"
 #include "skinstage.h"
+#include "drawer/controls/layercache.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -435,4 +436,28 @@ void DiscTest::metre()
     QFETCH(double, volume);
     QFETCH(int, bars);
     QCOMPARE(DiscLCD::litBars(volume), bars);
+}
+
+// A scratch's frames turn the disc and move the display's progress line; the display's lit row
+// is drawn again only when the second it shows changes.
+void DiscTest::scratchFramesDrawTheDisplayPerSecond()
+{
+    Stage s;
+    SceneMouse mouse(s.scene);
+    const auto render = [&s] { return SkinPictures::render(*s.player, QSizeF(DiscPlayer::width, DiscPlayer::height), 2); };
+    mouse.press(Stage::onDisc(0));
+    render();
+    const int drawn = LayerCache::totalDraws();
+    const auto second = [&s] { return std::floor(*s.model.scrubTime()); };
+    QSet<double> shown {second()};
+    // A quarter turn in 2° steps: 2.5 s of track, so the clock shows three or four seconds.
+    for (int i = 1; i <= 45; ++i) {
+        s.clock.now += 0.01;
+        mouse.move(Stage::onDisc(i * 2 * pi / 180));
+        render();
+        shown.insert(second());
+    }
+    mouse.release(Stage::onDisc(pi / 2));
+    QVERIFY2(shown.size() >= 3, qPrintable(QString::number(shown.size())));
+    QCOMPARE(LayerCache::totalDraws() - drawn, shown.size() - 1);
 }

@@ -22,4 +22,5 @@ private slots:
     void volumeRollerTurnsOnlyWhereItShows();
     void metre_data();
     void metre();
+    void scratchFramesDrawTheDisplayPerSecond();
 };

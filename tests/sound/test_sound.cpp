@@ -540,6 +540,7 @@ private slots:
     {
         SFX& sfx = SFX::shared();
         sfx.setEnabled(true);
+        const int opens = sfx.opens();
         for (int i = 0; i < 3; ++i) {
             sfx.tick();
             sfx.tick(true);
@@ -548,6 +549,8 @@ private slots:
             sfx.stopDrive();
             QVERIFY(!sfx.running());
         }
+        // A drag's every move does not start and stop an output thread again.
+        QVERIFY2(sfx.opens() - opens <= 1, qPrintable(QString::number(sfx.opens() - opens)));
     }
 };
 

@@ -153,7 +153,7 @@ void DeviceCard::skinChanged()
     outgoing->setEnabled(false);
     if (!outgoing->graphicsEffect())
         outgoing->setGraphicsEffect(new SubtreePicture(*outgoing, SubtreePicture::Drawn::asCached));
-    m_leaving.append({outgoing, 0});
+    m_leaving.append({outgoing, 0, old});
     // The old views stay centred on the new frame and fade from where the last change left them.
     const QPointF shift((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
     for (Leaving& leaving : m_leaving) {
@@ -202,6 +202,24 @@ QList<CardItem*> DeviceCard::leaving() const
     for (const Leaving& leaving : m_leaving)
         views.append(leaving.view);
     return views;
+}
+
+// A view without a shape of its own gives its bounding rect, shadow and all: its frame bounds it.
+QList<QPainterPath> DeviceCard::incomingShapes() const
+{
+    const auto atRest = [](const CardItem& view, const QSizeF& frame) {
+        QPainterPath shape = view.shape();
+        if (!QRectF(QPointF(0, 0), frame).contains(shape.boundingRect())) {
+            QPainterPath bounds;
+            bounds.addRect(QRectF(QPointF(0, 0), frame));
+            shape = shape.intersected(bounds);
+        }
+        return QTransform::fromTranslate(view.x(), view.y()).map(shape);
+    };
+    QList<QPainterPath> shapes{atRest(*m_view, size())};
+    for (qsizetype i = 1; i < m_leaving.size(); ++i)
+        shapes.append(atRest(*m_leaving[i].view, m_leaving[i].frame));
+    return shapes;
 }
 
 QRectF DeviceCard::boundingRect() const

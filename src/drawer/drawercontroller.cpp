@@ -69,6 +69,18 @@ QRectF windowBox(const DrawerGeometry& geo, const QRectF& frame, const QSizeF& c
     return {x, sized.cardCenterY() - sized.fullH() / 2, width, sized.fullH()};
 }
 
+// The relayout a skin change asks for, made once the change is announced.
+class SkinRelayout final : public QEvent {
+public:
+    explicit SkinRelayout(Skin skin) : QEvent(type()), skin(skin) {}
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    const Skin skin;
+};
+
 // The smallest card size that holds every skin's card.
 QSizeF everySkinsCard()
 {
@@ -175,9 +187,10 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     apply();
     m_panel->show();
 
+    // Posted ahead of the scene's queued repaint of the changed card, so the window first paints
+    // the new skin in its new layout, once.
     connect(&player, &PlayerModel::skinChanged, this, [this] {
-        const Skin skin = m_player.skin();
-        QTimer::singleShot(0, this, [this, skin] { relayout(shownSkin(skin).baseSize()); });
+        QCoreApplication::postEvent(this, new SkinRelayout(m_player.skin()), Qt::HighEventPriority);
     });
     watchScreens();
     connect(m_clicks.get(), &GlobalClickMonitor::pressed, this, &DrawerController::outsideClick);
@@ -356,6 +369,12 @@ void DrawerController::setEdge(Edge edge)
     m_geo.edge = edge;
     m_drawer->setEdge(edge);
     apply();
+}
+
+void DrawerController::customEvent(QEvent* event)
+{
+    if (event->type() == SkinRelayout::type())
+        relayout(shownSkin(static_cast<SkinRelayout*>(event)->skin).baseSize());
 }
 
 void DrawerController::relayout(const QSizeF& base)

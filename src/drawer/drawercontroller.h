@@ -98,6 +98,7 @@ private:
     void hoverChanged(bool hover);
     void toggleByClick();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
     PlayerModel& m_player;
     std::unique_ptr<DrawerModel> m_drawer;

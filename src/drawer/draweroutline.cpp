@@ -5,6 +5,7 @@
 #include "drawer/geometry/drawergeometry.h"
 #include "drawer/views/cardplace.h"
 #include "drawer/views/drawerroot.h"
+#include "drawer/views/resizehandle.h"
 #include "drawer/views/tabhandle.h"
 #include "platform/windowshape.h"
 #include "player/playermodel.h"
@@ -14,11 +15,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 // Room around the card for the parts of a body drawn past its rect and for the resize grip, kept
 // short of the gap to the tab.
 constexpr int cardReach = int(DrawerGeometry::gap) - 1;
+// Outlines kept for looks seen before: a few skins, each open and closed.
+constexpr qsizetype keptOutlines = 8;
 } // namespace
 
 DrawerOutline::DrawerOutline(PlayerModel& player, DrawerModel& drawer, QGraphicsScene& scene, DrawerRoot& root)
@@ -39,13 +43,38 @@ bool DrawerOutline::changing() const
     return cardChanging(m_root.card());
 }
 
+size_t DrawerOutline::look(double devicePixelRatio) const
+{
+    // What the card's look depends on, but for its size and place.
+    return qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), m_drawer.open(),
+                      int(m_drawer.edge()), devicePixelRatio);
+}
+
+DrawerOutline::Placed DrawerOutline::placed(const QRectF& card, double devicePixelRatio) const
+{
+    const QRect area = card.toAlignedRect().adjusted(-cardReach, -cardReach, cardReach, cardReach);
+    // The card's place within its area, to the fraction of a point, draws its edges as they are.
+    const QPointF within = card.topLeft() - area.topLeft();
+    return {area, qHashMulti(look(devicePixelRatio), m_drawer.scale(), within.x(), within.y(), area.width(),
+                             area.height())};
+}
+
+const QRegion* DrawerOutline::known(size_t key)
+{
+    const auto found = std::find_if(m_known.begin(), m_known.end(), [key](const Known& k) { return k.key == key; });
+    if (found == m_known.end())
+        return nullptr;
+    m_known.move(found - m_known.begin(), 0);
+    return &m_known.first().region;
+}
+
 QRegion DrawerOutline::cardRegion(double devicePixelRatio)
 {
+    if (changing())
+        return fadingCardRegion(devicePixelRatio);
     const QRectF card = m_root.cardRect();
-    // What the card's look depends on, but for its size.
-    const size_t look = qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), m_drawer.open(),
-                                   devicePixelRatio);
-    if (m_resizing && look == m_cardLook && m_cardDraws > 0 && !changing()) {
+    const size_t cardLook = look(devicePixelRatio);
+    if (m_resizing && cardLook == m_cardLook && m_cardKey != 0) {
         const double scale = card.width() / m_cardRect.width();
         QTransform placed;
         placed.translate(card.left(), card.top());
@@ -53,24 +82,65 @@ QRegion DrawerOutline::cardRegion(double devicePixelRatio)
         placed.translate(-m_cardRect.left(), -m_cardRect.top());
         return placed.map(m_card);
     }
-    const QRect area = card.toAlignedRect().adjusted(-cardReach, -cardReach, cardReach, cardReach);
-    const size_t key = qHashMulti(look, m_drawer.scale(), area.x(), area.y(), area.width(), area.height());
-    if (key == m_cardKey && !changing())
+    const Placed at = placed(card, devicePixelRatio);
+    const size_t key = qHashMulti(at.key, at.area.x(), at.area.y());
+    if (key == m_cardKey)
         return m_card;
-    // Drawn at the window's density and on whole points, so the card's cached layers serve as they are.
-    QImage picture((QSizeF(area.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    m_scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
-    painter.end();
-    m_card = WindowShape::opaqueRegion(picture).translated(area.topLeft());
+    if (const QRegion* seen = known(at.key)) {
+        m_card = seen->translated(at.area.topLeft());
+    } else {
+        // Drawn at the window's density and on whole points, so the card's cached layers serve as they are.
+        const QRect& area = at.area;
+        QImage picture((QSizeF(area.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(devicePixelRatio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        m_scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+        painter.end();
+        const QRegion found = WindowShape::opaqueRegion(picture);
+        m_known.prepend({at.key, found});
+        if (m_known.size() > keptOutlines)
+            m_known.removeLast();
+        m_card = found.translated(area.topLeft());
+        ++m_cardDraws;
+    }
     m_cardKey = key;
-    m_cardLook = look;
+    m_cardLook = cardLook;
     m_cardRect = card;
-    ++m_cardDraws;
+    m_cardCentre = m_root.card().sceneBoundingRect().center();
+    m_cardScale = m_drawer.scale();
     return m_card;
+}
+
+// The views leaving stay centred on the card, so the outline found before the change still holds
+// for the one that rested then, moved with the card's middle.
+QRegion DrawerOutline::fadingCardRegion(double devicePixelRatio)
+{
+    const CardItem& card = m_root.card();
+    const QRectF now = card.sceneBoundingRect();
+    const double scale = m_drawer.scale() / m_cardScale;
+    QTransform held;
+    held.translate(now.center().x(), now.center().y());
+    held.scale(scale, scale);
+    held.translate(-m_cardCentre.x(), -m_cardCentre.y());
+    QRegion region = held.map(m_card);
+    const auto add = [&region](const QPainterPath& shape, const QTransform& toScene) {
+        for (const QPolygonF& part : shape.toSubpathPolygons(toScene))
+            region += QRegion(part.toPolygon(), Qt::WindingFill);
+    };
+    QList<QPainterPath> incoming = cardIncomingShapes(card);
+    const Placed at = placed(now, devicePixelRatio);
+    if (const QRegion* seen = known(at.key)) {
+        region += seen->translated(at.area.topLeft());
+        incoming.removeFirst();
+    }
+    for (const QPainterPath& shape : std::as_const(incoming))
+        add(shape, card.sceneTransform());
+    const QGraphicsItem& grip = m_root.handle();
+    if (grip.isVisible())
+        add(grip.shape(), grip.sceneTransform());
+    return region;
 }
 
 QRegion DrawerOutline::tabRegion() const

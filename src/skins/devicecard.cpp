@@ -28,30 +28,42 @@ std::optional<Motion> pending;
 
 // The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
 // it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
-// once; the views paint themselves again, sharp, once it rests. The incoming picture is drawn
-// ahead, a part a frame, after the frame of the change, which draws the outgoing one; the fade
-// shows it from the frame after it is drawn, or from hurryAt on whatever is left of it. Parts
-// start from the spring's second step: its first is due while the frame of the change (a menu
-// closing, the settings stored) is still under way, and would only lengthen that frame.
+// once; the views paint themselves again, sharp, once it rests. The pictures are drawn ahead, a
+// part a frame, after the frame of the change, the outgoing one first (until it fades it paints
+// itself, still, as it looks); the fade shows them from the frame after both are drawn, or from
+// hurryAt on whatever is left of them. Parts start from the spring's second step: its first is
+// due while the frame of the change (a menu closing, the settings stored) is still under way,
+// and would only lengthen that frame.
 struct DeviceCard::Transition {
     static constexpr double hurryAt = 0.2;
     static constexpr int firstAheadStep = 2; // the change's own showing counts as the first
 
-    Transition(const Motion& motion, SubtreePicture& incoming, std::function<void(double)> show)
-        : incoming(incoming)
+    Transition(const Motion& motion, SubtreePicture* outgoing, SubtreePicture& incoming,
+               std::function<void(double)> show)
+        : outgoing(outgoing)
+        , incoming(incoming)
         , progress(&clock, 0, motion, std::move(show))
     {
         progress.setRescaling(true);
     }
+    bool drawn() const { return (!outgoing || outgoing->drawn()) && incoming.drawn(); }
+    void drawAhead(const QPainter& painter)
+    {
+        if (outgoing && !outgoing->drawn())
+            outgoing->drawAhead(painter);
+        else
+            incoming.drawAhead(painter);
+    }
     // How far the fade has come to show, from where the spring was when the incoming picture was drawn.
     double shown(double spring)
     {
-        if (!from && (incoming.drawn() || spring >= hurryAt))
+        if (!from && (drawn() || spring >= hurryAt))
             from = spring;
         if (!from)
             return 0;
         return *from < 1 ? (spring - *from) / (1 - *from) : spring; // a stalled frame drew it only at the end
     }
+    SubtreePicture* outgoing; // a picture of the view going out made for this change, if one was
     SubtreePicture& incoming;
     std::optional<double> from;
     int steps = 0; // how often the fade has been shown
@@ -151,16 +163,20 @@ void DeviceCard::skinChanged()
     m_view->setGraphicsEffect(incoming);
     outgoing->setRunning(false);
     outgoing->setEnabled(false);
-    if (!outgoing->graphicsEffect())
-        outgoing->setGraphicsEffect(new SubtreePicture(*outgoing, SubtreePicture::Drawn::asCached));
-    m_leaving.append({outgoing, 0});
+    SubtreePicture* outgoingPicture = nullptr;
+    if (!outgoing->graphicsEffect()) {
+        outgoingPicture = new SubtreePicture(*outgoing, SubtreePicture::Drawn::asCached);
+        outgoing->setGraphicsEffect(outgoingPicture);
+    }
+    m_leaving.append({outgoing, 0, old});
     // The old views stay centred on the new frame and fade from where the last change left them.
     const QPointF shift((size().width() - old.width()) / 2, (size().height() - old.height()) / 2);
     for (Leaving& leaving : m_leaving) {
         leaving.view->moveBy(shift.x(), shift.y());
         leaving.from = leaving.view->opacity();
     }
-    m_transition = std::make_unique<Transition>(*pending, *incoming, [this](double p) { showTransition(p); });
+    m_transition = std::make_unique<Transition>(*pending, outgoingPicture, *incoming,
+                                                [this](double p) { showTransition(p); });
     showTransition(0);
     m_transition->progress.set(1);
 }
@@ -204,6 +220,24 @@ QList<CardItem*> DeviceCard::leaving() const
     return views;
 }
 
+// A view without a shape of its own gives its bounding rect, shadow and all: its frame bounds it.
+QList<QPainterPath> DeviceCard::incomingShapes() const
+{
+    const auto atRest = [](const CardItem& view, const QSizeF& frame) {
+        QPainterPath shape = view.shape();
+        if (!QRectF(QPointF(0, 0), frame).contains(shape.boundingRect())) {
+            QPainterPath bounds;
+            bounds.addRect(QRectF(QPointF(0, 0), frame));
+            shape = shape.intersected(bounds);
+        }
+        return QTransform::fromTranslate(view.x(), view.y()).map(shape);
+    };
+    QList<QPainterPath> shapes{atRest(*m_view, size())};
+    for (qsizetype i = 1; i < m_leaving.size(); ++i)
+        shapes.append(atRest(*m_leaving[i].view, m_leaving[i].frame));
+    return shapes;
+}
+
 QRectF DeviceCard::boundingRect() const
 {
     return QRectF(QPointF(0, 0), size());
@@ -215,13 +249,13 @@ QPainterPath DeviceCard::shape() const
 }
 
 // The card shows only its views; it is an item of its own for its frame and its menu. While a
-// fade waits for its incoming picture, each of its frames from firstAheadStep on draws a part of
+// fade waits for its pictures, each of its frames from firstAheadStep on draws a part of
 // it (once a frame: a repaint within the frame, of items the part updated, draws none).
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
         return;
-    m_transition->incoming.drawAhead(*painter);
+    m_transition->drawAhead(*painter);
 }
 
 // A pick from the menu fades two pictures of views, drawn in the frame of the change and the

@@ -33,6 +33,10 @@ public:
     // The view of the current skin, and those still fading out after changes, oldest first.
     CardItem* view() const { return m_view; }
     QList<CardItem*> leaving() const;
+    // The shapes of the views that came in by a fade not yet at rest, the current one first, each
+    // within its frame at its place at scale 1 (where it rests or would have), whatever its fade
+    // shows now. The oldest leaving view, which rested before the change, is not among them.
+    QList<QPainterPath> incomingShapes() const;
     QSizeF size() const;
 
     QRectF boundingRect() const override;
@@ -46,6 +50,7 @@ private:
     struct Leaving {
         CardItem* view;
         double from; // its opacity when the running fade began
+        QSizeF frame; // its skin's base size
     };
     struct Transition;
 

@@ -1,6 +1,7 @@
 #include "test_controller.h"
 
 #include "drawer/drawercontroller.h"
+#include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/shadow.h"
@@ -17,6 +18,7 @@
 #include "platform/globalclickmonitor.h"
 #include "platform/settings.h"
 #include "player/playermodel.h"
+#include "skins/devicecard.h"
 
 #include <QGraphicsView>
 #include <QPaintEvent>
@@ -704,6 +706,61 @@ void ControllerTest::outlineDrawsTheCardOnlyWhenItsLookChanges()
     const QRegion hovered = outline.region(1);
     QCOMPARE(outline.cardDraws(), 2);
     QVERIFY(hovered != closed); // the tab widened, from its geometry
+}
+
+// Where no compositor runs, a skin cross-fade draws no card for the window's outline: the outline
+// found before holds for the view fading out, centred on the new card, and the incoming view adds
+// its shape, or its outline when its look was seen before. The card is drawn for it once the fade
+// rests, and only for a look not seen before.
+void ControllerTest::skinCrossFadeOutlinesWithoutDrawing()
+{
+    Fixture f;
+    f.player.setSkinValue(Skin::digital);
+    QVERIFY(f.openFully());
+    DrawerOutline& outline = f.drawer.outline();
+    const DrawerRoot& root = f.drawer.root();
+    const QRegion digital = outline.region(1);
+    const QRectF digitalCard = root.cardRect();
+    const QRegion digitalTab(root.tab().sceneBoundingRect().toAlignedRect());
+    const int draws = outline.cardDraws();
+    const auto fadeTo = [&](Skin skin) {
+        DeviceCard::animated(Motion::spring(3, 1), [&] { f.player.setSkin(skin, 0); });
+        const QSizeF size = scaled(shownSkin(skin).baseSize(), f.drawer.drawer().scale());
+        return QTest::qWaitFor([&] { return f.drawer.geometry().cardSize == size; }, settleMs) && outline.changing();
+    };
+    const auto rest = [&] { return QTest::qWaitFor([&] { return !outline.changing(); }, settleMs); };
+    const ResizeHandle& grip = root.handle();
+    const auto gripCentre = [&] { return grip.mapToScene(grip.shape().boundingRect().center()).toPoint(); };
+
+    QVERIFY(fadeTo(Skin::disc));
+    const QRectF discCard = root.cardRect();
+    const QRegion fading = outline.region(1);
+    QCOMPARE(outline.cardDraws(), draws);
+    // The digital card's outline, as it fades out centred on the disc's frame (to the point: the
+    // frames' middles may lie half a point apart).
+    const QRegion leaving = (digital - digitalTab).translated((discCard.center() - digitalCard.center()).toPoint());
+    QRegion nearFading;
+    for (int dx : {-1, 0, 1})
+        for (int dy : {-1, 0, 1})
+            nearFading += fading.translated(dx, dy);
+    QVERIFY((leaving - nearFading).isEmpty());
+    QVERIFY(fading.contains(leaving.boundingRect().center()));
+    QVERIFY(fading.contains(discCard.center().toPoint()));
+    QVERIFY(fading.contains(gripCentre()));
+    // The gap to the tab stays out.
+    QVERIFY(!fading.contains(QPoint(int(std::min(discCard.left(), digitalCard.left())) - 5, int(discCard.center().y()))));
+    QVERIFY(rest());
+    const QRegion disc = outline.region(1);
+    QCOMPARE(outline.cardDraws(), draws + 1);
+    QVERIFY(disc.contains(discCard.center().toPoint()));
+    QVERIFY(disc.contains(gripCentre()));
+
+    // Back to a look seen before: its outline, found then, is the incoming one's and the one at rest.
+    QVERIFY(fadeTo(Skin::digital));
+    QVERIFY((outline.region(1) & digital) == digital);
+    QVERIFY(rest());
+    QCOMPARE(outline.region(1), digital);
+    QCOMPARE(outline.cardDraws(), draws + 1);
 }
 
 void ControllerTest::tabSpringsScaleTheirPictures_data()

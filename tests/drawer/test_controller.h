@@ -36,6 +36,7 @@ private slots:
     void resizeDragResizesTheWindowOnlyAtItsEnds();
     void resizeDragScalesTheOutline();
     void outlineDrawsTheCardOnlyWhenItsLookChanges();
+    void skinCrossFadeOutlinesWithoutDrawing();
     void tabSpringsScaleTheirPictures_data();
     void tabSpringsScaleTheirPictures();
 };

@@ -490,9 +490,9 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
     const int pictures = SubtreePicture::made();
     const int frames = playThrough(stage);
     // Each view went through the fade as one picture, drawn once; the frame of the change drew
-    // only the outgoing one.
+    // neither: the outgoing view showed itself, still.
     QCOMPARE(SubtreePicture::made() - pictures, 2);
-    QCOMPARE(madeByFirstFrame - pictures, 1);
+    QCOMPARE(madeByFirstFrame - pictures, 0);
     QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
     QVERIFY(settleMotions());
     QVERIFY(stage.card->leaving().isEmpty());

@@ -134,6 +134,11 @@ void SubtreePicture::draw(QPainter* painter)
     const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
     const QTransform toNow = rest() * now.inverted(); // from the item at scale 1 to the item now
     const QTransform device = DevicePixels::cleaned(toNow * painter->deviceTransform());
+    // Fully opaque and still, the item looks as its picture would: no need to draw it yet.
+    if (!drawn() && m_drawn == Drawn::asCached && m_item.effectiveOpacity() >= 1) {
+        drawSource(painter);
+        return;
+    }
     if (!drawn() && !drawOn(device, *painter)) {
         drawSource(painter); // rotated or sheared: no picture to keep
         return;

@@ -18,7 +18,8 @@ class SubtreePicture final : public QGraphicsEffect {
 public:
     enum class Drawn {
         sharp, // the item comes to rest as drawn: its caches keep sharp pictures where it rests
-        asCached, // the item is on its way out: its caches' pictures as they are, stretched if it moved
+        asCached, // the item is on its way out: its caches' pictures as they are, stretched if it
+                  // moved; while it shows whole and its picture is not drawn, it paints itself
     };
     SubtreePicture(QGraphicsItem& item, Drawn drawn);
     ~SubtreePicture() override;

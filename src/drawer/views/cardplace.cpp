@@ -16,3 +16,8 @@ bool cardChanging(const CardItem& card)
 {
     return !static_cast<const DeviceCard&>(card).leaving().isEmpty();
 }
+
+QList<QPainterPath> cardIncomingShapes(const CardItem& card)
+{
+    return static_cast<const DeviceCard&>(card).incomingShapes();
+}

@@ -7,6 +7,7 @@
 #include "skins/softshadow.h"
 #include "skins/turnimage.h"
 #include "drawer/controls/layercache.h"
+#include "drawer/controls/recentcache.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -22,6 +23,17 @@ QImage canvas(double side, double scale)
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
+}
+
+// The disc's pictures, kept for the process: a disc made afresh (its skin shown again) finds them
+// drawn. The key says all a picture depends on; a few suffice, as only the current cover's and
+// size's pictures are shown again.
+const QImage& kept(size_t key, const std::function<QImage()>& draw)
+{
+    static RecentCache<size_t, QImage> pictures(6);
+    if (const QImage* found = pictures.find(key))
+        return *found;
+    return pictures.insert(key, draw());
 }
 
 void circle(QPainter& p, const QPointF& c, double diameter, const QBrush& brush)
@@ -102,12 +114,16 @@ bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
     const QSize size = device.pixels.size();
     const QTransform toPixels = device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top());
     if (m_frameSheen.size() != size || !DevicePixels::same(device.local, m_frameTransform)) {
-        m_frameSheen = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        m_frameSheen.fill(Qt::transparent);
-        QPainter p(&m_frameSheen);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(toPixels);
-        drawSheen(p);
+        const QTransform& l = device.local;
+        m_frameSheen = kept(qHashMulti(0, 'f', m_size, size.width(), size.height(), l.m11(), l.m22(), l.dx(), l.dy()), [&] {
+            QImage sheen(size, QImage::Format_ARGB32_Premultiplied);
+            sheen.fill(Qt::transparent);
+            QPainter p(&sheen);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(toPixels);
+            drawSheen(p);
+            return sheen;
+        });
         m_frameTransform = device.local;
         m_frame = QImage();
     }
@@ -148,11 +164,14 @@ const QImage& SpinningDisc::picture(double scale)
 {
     const qint64 key = m_model.art().cacheKey();
     if (m_picture.isNull() || m_picture.devicePixelRatio() != scale || m_pictureKey != key) {
-        m_picture = canvas(m_size, scale);
+        m_picture = kept(qHashMulti(0, 'p', key, m_size, scale), [&] {
+            QImage picture = canvas(m_size, scale);
+            QPainter p(&picture);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            drawPicture(p);
+            return picture;
+        });
         m_pictureKey = key;
-        QPainter p(&m_picture);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        drawPicture(p);
     }
     return m_picture;
 }
@@ -160,10 +179,13 @@ const QImage& SpinningDisc::picture(double scale)
 const QImage& SpinningDisc::sheen(double scale)
 {
     if (m_sheen.isNull() || m_sheen.devicePixelRatio() != scale) {
-        m_sheen = canvas(m_size, scale);
-        QPainter p(&m_sheen);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawSheen(p);
+        m_sheen = kept(qHashMulti(0, 's', m_size, scale), [&] {
+            QImage sheen = canvas(m_size, scale);
+            QPainter p(&sheen);
+            p.setRenderHint(QPainter::Antialiasing);
+            drawSheen(p);
+            return sheen;
+        });
     }
     return m_sheen;
 }

@@ -847,6 +847,41 @@ void ControlsTest::layerRedrawsOnlyForANewKeyOrScale()
     QCOMPARE(cache.draws(), 5);
 }
 
+// Layers kept for the process serve caches made afresh (a view shown again); a layer of the track
+// playing keeps only its latest key's picture, so covers played one after another do not pile up.
+void ControlsTest::keptLayerServesFreshCaches_data()
+{
+    QTest::addColumn<bool>("latestOnly");
+    QTest::addRow("every key") << false;
+    QTest::addRow("latest key") << true;
+}
+
+void ControlsTest::keptLayerServesFreshCaches()
+{
+    QFETCH(bool, latestOnly);
+    LayerCache::dropKept();
+    int painted = 0;
+    const auto freshFrame = [&](const QString& cover) {
+        LayerCache cache(LayerCache::Copy::plain, "test layer",
+                         latestOnly ? LayerCache::Kept::latestKey : LayerCache::Kept::everyKey);
+        QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.translate(3.5, 2);
+        cache.paint(p, QRectF(0, 0, 60, 40), LayerCache::key(cover), [&](QPainter& layer) {
+            ++painted;
+            drawSample(layer);
+        });
+    };
+    freshFrame(QStringLiteral("cover a"));
+    freshFrame(QStringLiteral("cover a"));
+    QCOMPARE(painted, 1);
+    freshFrame(QStringLiteral("cover b"));
+    QCOMPARE(painted, 2);
+    freshFrame(QStringLiteral("cover a"));
+    QCOMPARE(painted, latestOnly ? 3 : 2);
+    LayerCache::dropKept();
+}
+
 void ControlsTest::layerHoleLeavesOutWholePixelsOnly()
 {
     auto frame = [](double opacity) {

@@ -38,6 +38,8 @@ private slots:
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();
+    void keptLayerServesFreshCaches_data();
+    void keptLayerServesFreshCaches();
     void layerHoleLeavesOutWholePixelsOnly();
     void layerCopyKeepsToTheRepaintedPlaces_data();
     void layerCopyKeepsToTheRepaintedPlaces();

@@ -590,7 +590,7 @@ void DeviceCardTest::incomingViewMovesOnceItRests()
 void DeviceCardTest::freshViewFindsItsBodyDrawn_data()
 {
     QTest::addColumn<QString>("skin");
-    for (const char* skin : {"digital", "disc", "cassette"})
+    for (const char* skin : {"digital", "disc", "cassette", "glass"})
         QTest::newRow(skin) << QString::fromLatin1(skin);
 }
 
@@ -615,5 +615,6 @@ void DeviceCardTest::freshViewFindsItsBodyDrawn()
     const QImage once = firstPaint(0, first);
     QCOMPARE(firstPaint(0, again), once);
     QVERIFY2(again < first, qPrintable(QStringLiteral("%1 layers, then %2").arg(first).arg(again)));
-    QVERIFY(firstPaint(1, other) != once);
+    if (shown.finishes().size() > 1)
+        QVERIFY(firstPaint(1, other) != once);
 }

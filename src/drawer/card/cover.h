@@ -78,7 +78,8 @@ private:
     QRectF m_extent; // the square and the farther reach of its two shadows
     // Unscaled: the playing look (also the cover at rest while playing), and of the paused look what
     // the spring blends in; the blend while the spring runs.
-    std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
+    std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain, "cover playing", LayerCache::Kept::latestKey),
+                                      LayerCache(LayerCache::Copy::plain, "cover paused", LayerCache::Kept::latestKey)};
     LayerCache m_layer{LayerCache::Copy::plain}; // at rest at any other scale: the shadows and the face
     QImage m_moving;
     LayerCache::Key m_movingFace = 0; // the face and placing whose opaque interior m_moving holds

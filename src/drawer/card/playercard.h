@@ -64,5 +64,5 @@ private:
     SignInKey* m_signIn;
     Slim* m_volume;
     IconButton* m_list;
-    LayerCache m_shadow{LayerCache::Copy::plain};
+    LayerCache m_shadow{LayerCache::Copy::plain, "glass card shadow"};
 };

@@ -55,6 +55,7 @@ private:
     Look m_outgoing; // what showed when the cover changed, while it fades out
     // The picture of the current look, and the outgoing one's while a new cover fades in. They
     // trade places when a fade starts and stay when it ends: neither is drawn again for it.
-    std::array<LayerCache, 2> m_pictures {LayerCache(LayerCache::Copy::plain), LayerCache(LayerCache::Copy::plain)};
+    std::array<LayerCache, 2> m_pictures {LayerCache(LayerCache::Copy::plain, "backdrop", LayerCache::Kept::latestKey),
+                                          LayerCache(LayerCache::Copy::plain, "backdrop", LayerCache::Kept::latestKey)};
     int m_front = 0;
 };

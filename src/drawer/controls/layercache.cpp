@@ -14,21 +14,21 @@ int drawCount = 0;
 
 // A layer kept for the process: which layer, its key and rect, and the device scale and sub-pixel
 // offset it was drawn at.
-struct Kept {
+struct KeptLayer {
     QByteArrayView name;
     LayerCache::Key key;
     QRectF rect;
     double m11, m22, dx, dy;
-    bool operator==(const Kept&) const = default;
+    bool operator==(const KeptLayer&) const = default;
 };
 
-size_t qHash(const Kept& k, size_t seed = 0)
+size_t qHash(const KeptLayer& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.name, k.key, k.rect.x(), k.rect.y(), k.rect.width(), k.rect.height(), k.m11, k.m22, k.dx, k.dy);
 }
 
 // Transforms equal within rounding (as DevicePixels::same has them) make one key.
-Kept kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTransform& local)
+KeptLayer kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTransform& local)
 {
     const auto round = [](double v) { return std::round(v * 1e6); };
     return {name, key, rect, round(local.m11()), round(local.m22()), round(local.dx()), round(local.dy())};
@@ -37,9 +37,9 @@ Kept kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTran
 // Big pictures (a skin's body at density 2 is several megabytes): a few skins' worth.
 constexpr qsizetype keptCount = 16;
 
-RecentCache<Kept, QImage>& keptLayers()
+RecentCache<KeptLayer, QImage>& keptLayers()
 {
-    static RecentCache<Kept, QImage> layers(keptCount);
+    static RecentCache<KeptLayer, QImage> layers(keptCount);
     return layers;
 }
 } // namespace
@@ -189,8 +189,12 @@ bool LayerCache::takeKept(Key key, const QRectF& rect, const DevicePixels& devic
 
 void LayerCache::keep(Key key, const QRectF& rect) const
 {
-    if (m_keptAs)
-        keptLayers().insert(kept(m_keptAs, key, rect, m_transform), m_image);
+    if (!m_keptAs)
+        return;
+    const KeptLayer entry = kept(m_keptAs, key, rect, m_transform);
+    if (m_kept == Kept::latestKey)
+        keptLayers().eraseIf([&](const KeptLayer& k) { return k.name == entry.name && k.key != key; });
+    keptLayers().insert(entry, m_image);
 }
 
 // The whole picture (holes too) where its pixels fall on the item now.
@@ -210,7 +214,7 @@ int LayerCache::totalDraws()
 
 void LayerCache::dropKept()
 {
-    keptLayers() = RecentCache<Kept, QImage>(keptCount);
+    keptLayers() = RecentCache<KeptLayer, QImage>(keptCount);
 }
 
 void LayerCache::clear()

@@ -55,11 +55,15 @@ public:
     // measured slower. The drawing of the layer keeps the painter's hints either way.
     enum class Copy { painterHints, plain };
 
+    // Which of a kept layer's pictures stay kept: every key's (a finish, a size), or only the
+    // latest key's, for a layer of the track playing, whose earlier covers are not shown again.
+    enum class Kept { everyKey, latestKey };
+
     explicit LayerCache(Copy copy = Copy::painterHints) : m_copy(copy) {}
     // Also keeps its pictures for the process under keptAs (a literal naming the layer), so that
     // a view made afresh, a skin shown again, finds them drawn. Only for a layer whose key and
     // rect say all that its picture depends on.
-    LayerCache(Copy copy, const char* keptAs) : m_copy(copy), m_keptAs(keptAs) {}
+    LayerCache(Copy copy, const char* keptAs, Kept kept = Kept::everyKey) : m_copy(copy), m_keptAs(keptAs), m_kept(kept) {}
 
     // The layer is the first thing painted on a surface cleared to transparent. A copy at full
     // opacity then replaces the pixels under it instead of blending over them: the same picture,
@@ -96,6 +100,7 @@ private:
 
     Copy m_copy;
     const char* m_keptAs = nullptr;
+    Kept m_kept = Kept::everyKey;
     bool m_overClear = false;
     QImage m_image;
     Key m_key = 0;

@@ -46,6 +46,13 @@ public:
         return *use(m_entries.insert(key, {std::move(value), 0}).value());
     }
 
+    // Drops every entry whose key matches.
+    template <class Match>
+    void eraseIf(const Match& match)
+    {
+        m_entries.removeIf([&](const auto& entry) { return match(entry.key()); });
+    }
+
 private:
     struct Entry {
         Value value;

@@ -1,5 +1,7 @@
 #include "drawer/controls/fonttable.h"
 
+#include "drawer/controls/recentcache.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -63,6 +65,45 @@ bool isDigit(QChar c)
 
 void nothing(const QString&, double, double, bool) {}
 
+// A text measured in a loaded font, kept: Qt shapes a text anew for every measure, loading each of
+// its glyphs from the face again, and views measure the same labels on every layout and repaint.
+struct Measured {
+    QFont font;
+    double digitCell;
+    QString text;
+    double room; // the width an elided text fits; 0 for a width
+    bool operator==(const Measured&) const = default;
+};
+
+size_t qHash(const Measured& m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.font, m.digitCell, m.text, m.room);
+}
+
+template <class Value, class Measure>
+Value measured(const Measured& key, const Measure& measure)
+{
+    thread_local RecentCache<Measured, Value> known(1024);
+    if (const Value* found = known.find(key))
+        return *found;
+    return known.insert(key, measure());
+}
+
+struct Metrics {
+    double ascent;
+    double descent;
+    double height;
+};
+
+Metrics metricsOf(const QFont& font)
+{
+    thread_local RecentCache<QFont, Metrics> known(64);
+    if (const Metrics* found = known.find(font))
+        return *found;
+    const QFontMetricsF metrics(font);
+    return known.insert(font, {metrics.ascent(), metrics.descent(), metrics.height()});
+}
+
 // Where a line w wide starts in box, aligned across by flags.
 double lineLeft(const QRectF& box, int flags, double w)
 {
@@ -122,30 +163,36 @@ template <typename Place> double Font::lay(const QString& text, double x, Place 
 
 double Font::width(const QString& text) const
 {
-    if (m_digitCell > 0)
-        return lay(text, 0, nothing) * m_scale;
-    return QFontMetricsF(m_font).horizontalAdvance(text) * m_scale;
+    return measured<double>({m_font, m_digitCell, text, 0}, [&] {
+               return m_digitCell > 0 ? lay(text, 0, nothing) : QFontMetricsF(m_font).horizontalAdvance(text);
+           })
+        * m_scale;
 }
 
 double Font::ascent() const
 {
-    return QFontMetricsF(m_font).ascent() * m_scale;
+    return metricsOf(m_font).ascent * m_scale;
 }
 
 double Font::descent() const
 {
-    return QFontMetricsF(m_font).descent() * m_scale;
+    return metricsOf(m_font).descent * m_scale;
 }
 
 double Font::height() const
 {
-    return QFontMetricsF(m_font).height() * m_scale;
+    return metricsOf(m_font).height * m_scale;
 }
 
 // Cut as Qt cuts, at a letter boundary before an ellipsis, but measured by the digit cells.
 QString Font::elided(const QString& text, double width) const
 {
     const double room = width / m_scale;
+    return measured<QString>({m_font, m_digitCell, text, room}, [&] { return elidedIn(text, room); });
+}
+
+QString Font::elidedIn(const QString& text, double room) const
+{
     if (m_digitCell <= 0)
         return QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, room);
     if (lay(text, 0, nothing) <= room)

@@ -46,6 +46,7 @@ public:
 private:
     friend Font font(double, QFont::Weight, Design, bool, double);
     Font(const QFont& font, double scale);
+    QString elidedIn(const QString& text, double room) const; // room in loaded pixels
     // Runs piece by piece from x, in loaded pixels: each digit alone in its cell, the rest as runs.
     template <typename Place> double lay(const QString& text, double x, Place place) const;
 

@@ -1,5 +1,6 @@
 #include "skins/keys.h"
 
+#include "drawer/controls/inbands.h"
 #include "skins/colours.h"
 #include "skins/primitives.h"
 #include "skins/shownpart.h"
@@ -101,21 +102,10 @@ void PressedPicture::paint(QPainter& painter, const QRectF& rect, LayerCache::Ke
     // The picture's pixels, back in item coordinates: at rest they would land 1:1 on the device's.
     const QRectF target = local.inverted().mapRect(QRectF(pixels));
     const QImage& shown = shift != 0 ? m_shifted : m_rest;
-    // Qt hands a transformed copy of more rows than about a hundred to its thread pool; waking
-    // the pool costs more than the copy, so the picture goes in bands of fewer rows.
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const int band = std::max(1, int(64 / ratio));
-    const QTransform placed = painter.transform();
-    const QRect area = placed.mapRect(target).toAlignedRect();
-    for (int top = area.top(); top <= area.bottom(); top += band) {
-        painter.save();
+    drawInBands(painter, painter.transform().mapRect(target).toAlignedRect(), [&] {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.resetTransform();
-        painter.setClipRect(QRect(area.left(), top, area.width(), band), Qt::IntersectClip);
-        painter.setTransform(placed);
         painter.drawImage(target, shown);
-        painter.restore();
-    }
+    });
 }
 
 RoundKey::RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* parent)

@@ -1,6 +1,7 @@
 #include "drawer/card/cover.h"
 
 #include "drawer/controls/glyphs.h"
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/fonttable.h"
@@ -18,8 +19,6 @@
 
 namespace {
 constexpr double corner = 20;
-// Rows per band of a blend Qt would otherwise split over its thread pool.
-constexpr int band = 64;
 
 // The shadow of a playing cover and the softer one of a paused cover.
 struct CoverShadow {
@@ -205,16 +204,12 @@ void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double pa
     QPainter blend(&m_moving);
     blend.setRenderHints(painter.renderHints());
     blend.setCompositionMode(QPainter::CompositionMode_Source);
+    blend.setTransform(place);
     for (const bool look : {false, true}) {
-        for (const QRect& part : look || faceKept ? ring : whole) {
-            for (int top = part.top(); top <= part.bottom(); top += band) {
-                blend.resetTransform(); // the clip in the picture's own pixels
-                blend.setClipRect(QRect(part.left(), top, part.width(), std::min(band, part.bottom() + 1 - top)));
-                blend.setTransform(place);
-                blend.setOpacity(look ? paused : 1);
-                paintLook(blend, face, look);
-            }
-        }
+        drawInBands(blend, look || faceKept ? ring : whole, [&] {
+            blend.setOpacity(look ? paused : 1);
+            paintLook(blend, face, look);
+        });
     }
 }
 

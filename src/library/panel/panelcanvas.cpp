@@ -1,5 +1,6 @@
 #include "library/panel/panelcanvas.h"
 
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/rescaling.h"
 #include "library/panel/libraryview.h"
 #include "library/panel/thumbnailcache.h"
@@ -78,16 +79,7 @@ void PanelCanvas::showPicture(QPainter& painter, const QRegion& exposed) const
         painter.drawImage(QPointF(std::round(device.left()), std::round(device.top())) / ratio, m_picture);
         return;
     }
-    // Qt hands a transformed copy of more rows than about a hundred to its thread pool; waking
-    // the pool costs more than the copy, so the picture goes in bands of fewer rows.
-    constexpr int bandRows = 64;
-    const int band = std::max(1, int(bandRows / ratio));
-    const QRect area = exposed.boundingRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int top = area.top(); top <= area.bottom(); top += band) {
-        painter.resetTransform();
-        painter.setClipRegion(exposed & QRect(area.left(), top, area.width(), band));
-        painter.setTransform(placed);
-        painter.drawImage(m_content.boundingRect(), m_picture);
-    }
+    painter.setTransform(placed);
+    drawInBands(painter, exposed, [&] { painter.drawImage(m_content.boundingRect(), m_picture); });
 }

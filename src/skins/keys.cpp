@@ -102,10 +102,10 @@ void PressedPicture::paint(QPainter& painter, const QRectF& rect, LayerCache::Ke
     // The picture's pixels, back in item coordinates: at rest they would land 1:1 on the device's.
     const QRectF target = local.inverted().mapRect(QRectF(pixels));
     const QImage& shown = shift != 0 ? m_shifted : m_rest;
-    drawInBands(painter, painter.transform().mapRect(target).toAlignedRect(), [&] {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, shown);
-    });
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawImageInBands(painter, target, shown);
+    painter.restore();
 }
 
 RoundKey::RoundKey(const Finish& f, double size, KeyLabel label, QGraphicsItem* parent)

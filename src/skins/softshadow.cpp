@@ -1,5 +1,6 @@
 #include "skins/softshadow.h"
 
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/rescaling.h"
 #include "drawer/controls/shadow.h"
 #include "skins/skinshape.h"
@@ -175,7 +176,7 @@ void picture(QPainter& painter, const QString& key, const QRectF& frame, const Q
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(frame.topLeft() - shown->origin, QSizeF(shown->image.size()) / shown->scale), shown->image);
+    drawImageInBands(painter, QRectF(frame.topLeft() - shown->origin, QSizeF(shown->image.size()) / shown->scale), shown->image);
     painter.restore();
 }
 
@@ -286,7 +287,7 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(frame.topLeft(), QSizeF(shown->image.size()) / shown->scale), shown->image);
+    drawImageInBands(painter, QRectF(frame.topLeft(), QSizeF(shown->image.size()) / shown->scale), shown->image);
     painter.restore();
 }
 } // namespace SoftShadow

@@ -342,7 +342,7 @@ void Cover::paintPicture(QPainter& painter, const QImage& image) const
     target.moveCenter(QPointF(m_side / 2, m_side / 2));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
+    drawImageInBands(painter, target, image);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "drawer/controls/backdrop.h"
 
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/tones.h"
 #include "player/playermodel.h"
 
@@ -171,6 +172,6 @@ void Backdrop::paintCover(QPainter& painter, const QImage& image) const
     painter.setClipRect(r, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * coverOpacity);
-    painter.drawImage(target, image);
+    drawImageInBands(painter, target, image);
     painter.restore();
 }

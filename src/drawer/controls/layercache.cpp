@@ -1,5 +1,6 @@
 #include "drawer/controls/layercache.h"
 
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/recentcache.h"
 #include "drawer/controls/rescaling.h"
 
@@ -82,17 +83,16 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    // Under a clip of several rectangles (a repaint of two places at once) Qt blends a copy span
-    // by span on its thread pool; each part cut to what the repaint exposes, and clipped to its
-    // own rectangle, is blitted.
+    // Each part cut to what the repaint exposes and clipped to its own band: a copy at an opacity
+    // or under a clip of several rectangles would otherwise go to Qt's thread pool.
     const QPaintEngine* engine = painter.paintEngine();
     const QRegion exposed = engine ? engine->systemClip() : QRegion();
-    for (const QRect& part : exposed.isEmpty() ? region : region & exposed.translated(-whole)) {
+    forEachBand(exposed.isEmpty() ? region : region & exposed.translated(-whole), bandRows, [&](const QRect& band) {
         painter.save();
-        painter.setClipRect(QRect(whole + part.topLeft(), part.size()), Qt::IntersectClip);
-        painter.drawImage(QPointF(whole + part.topLeft()), image, QRectF(part.translated(-pixels.topLeft())));
+        painter.setClipRect(QRect(whole + band.topLeft(), band.size()), Qt::IntersectClip);
+        painter.drawImage(QPointF(whole + band.topLeft()), image, QRectF(band.translated(-pixels.topLeft())));
         painter.restore();
-    }
+    });
     painter.restore();
 }
 
@@ -203,7 +203,7 @@ void LayerCache::copyTransformed(QPainter& painter) const
     const QRectF covered = m_transform.inverted().mapRect(QRectF(m_pixels));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(covered, m_image);
+    drawImageInBands(painter, covered, m_image);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "drawer/controls/shadow.h"
 
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/recentcache.h"
 #include "drawer/controls/rescaling.h"
 
@@ -256,7 +257,7 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     if (stretched)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * (color.alpha() + 1) / 256);
-    painter.drawImage(target, *found);
+    drawImageInBands(painter, target, *found);
     painter.restore();
 }
 

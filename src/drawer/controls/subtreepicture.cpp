@@ -1,5 +1,6 @@
 #include "drawer/controls/subtreepicture.h"
 
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/picturememory.h"
 #include "drawer/controls/rescaling.h"
@@ -151,6 +152,6 @@ void SubtreePicture::draw(QPainter* painter)
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setWorldTransform(toNow, true);
-    painter->drawImage(m_area, m_image);
+    drawImageInBands(*painter, m_area, m_image);
     painter->restore();
 }

@@ -203,9 +203,24 @@ QPainterPath CassettePlayer::opaqueArea() const
 
 void CassettePlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    m_layer.paint(*painter, boundingRect(), stillKey(), [this](QPainter& p) { drawStill(p); });
+}
+
+LayerCache::Key CassettePlayer::stillKey() const
+{
     const Finish f = m_finish->finish();
-    m_layer.paint(*painter, boundingRect(), LayerCache::key(m_finish->index(), f.hi.rgba(), f.lo.rgba()),
-                  [this](QPainter& p) { drawStill(p); });
+    return LayerCache::key(m_finish->index(), f.hi.rgba(), f.lo.rgba());
+}
+
+Body3D CassettePlayer::body() const
+{
+    return {SkinShape::rounded(24), m_finish->finish(), bodyDepth};
+}
+
+// The body's picture, shadows and all, is most of the still layer's first drawing.
+bool CassettePlayer::drawNextAhead(const QTransform& device)
+{
+    return !m_layer.holds(device, boundingRect(), stillKey()) && body().drawAhead(device, bodyRect);
 }
 
 void CassettePlayer::drawStill(QPainter& p) const
@@ -213,7 +228,7 @@ void CassettePlayer::drawStill(QPainter& p) const
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const Finish f = m_finish->finish();
     const Layout l = layout();
-    Body3D {SkinShape::rounded(24), f, bodyDepth}.paint(p, bodyRect);
+    body().paint(p, bodyRect);
 
     // The key legends, each centred under its key.
     const FontTable::Font legend = legendFont();

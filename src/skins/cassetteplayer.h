@@ -1,11 +1,13 @@
 #pragma once
 
 #include "drawer/card/carditem.h"
+#include "drawer/controls/drawsahead.h"
 #include "drawer/controls/layercache.h"
 #include "skins/skinmaths.h"
 
 #include <optional>
 
+struct Body3D;
 class Cassette;
 class PianoKey;
 class PlayerModel;
@@ -17,7 +19,7 @@ class WellKey;
 // The cassette skin: a portable stereo cassette player seen from the front, with four lever keys
 // out of its top edge, the cassette in its window, a tape counter, heart and list keys, a volume
 // thumb wheel and the brand beside a speaker grille.
-class CassettePlayer final : public CardItem {
+class CassettePlayer final : public CardItem, public DrawsAhead {
     Q_OBJECT
 public:
     static constexpr double width = 312;
@@ -43,10 +45,13 @@ public:
     // The body, in front of the lever keys.
     QPainterPath opaqueArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    bool drawNextAhead(const QTransform& device) override;
 
 private:
     void refresh();
     void drawStill(QPainter& painter) const;
+    LayerCache::Key stillKey() const;
+    Body3D body() const;
 
     PlayerModel& m_model;
     ShownFinish* m_finish;

@@ -213,11 +213,26 @@ QPainterPath DiscPlayer::opaqueArea() const
 
 void DiscPlayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const Finish f = m_finish->finish();
     // The disc is opaque within its circle: the body under the square inside it need not be copied.
     const QRectF underDisc = around(windowCenter(), discSize / std::numbers::sqrt2);
-    m_layer.paint(*painter, boundingRect(), LayerCache::key(m_finish->index(), f.hi.rgba(), f.lo.rgba()),
-                  [this](QPainter& p) { drawStill(p); }, underDisc);
+    m_layer.paint(*painter, boundingRect(), stillKey(), [this](QPainter& p) { drawStill(p); }, underDisc);
+}
+
+LayerCache::Key DiscPlayer::stillKey() const
+{
+    const Finish f = m_finish->finish();
+    return LayerCache::key(m_finish->index(), f.hi.rgba(), f.lo.rgba());
+}
+
+Body3D DiscPlayer::body() const
+{
+    return {SkinShape::circle(), m_finish->finish(), bodyDepth, QPointF(0.5, 0.5 + windowY / bodySide)};
+}
+
+// The body's picture, shadows and all, is half of the still layer's first drawing.
+bool DiscPlayer::drawNextAhead(const QTransform& device)
+{
+    return !m_layer.holds(device, boundingRect(), stillKey()) && body().drawAhead(device, bodyRect);
 }
 
 void DiscPlayer::drawStill(QPainter& p) const
@@ -225,7 +240,7 @@ void DiscPlayer::drawStill(QPainter& p) const
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const Finish f = m_finish->finish();
     const SkinShape circle = SkinShape::circle();
-    Body3D {circle, f, bodyDepth, QPointF(0.5, 0.5 + windowY / bodySide)}.paint(p, bodyRect);
+    body().paint(p, bodyRect);
     circle.strokeInside(p, bodyRect, 1, black(0.22), 9);
     circle.strokeInside(p, bodyRect, 1, white(0.28), 10);
 

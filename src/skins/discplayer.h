@@ -1,12 +1,14 @@
 #pragma once
 
 #include "drawer/card/carditem.h"
+#include "drawer/controls/drawsahead.h"
 #include "drawer/controls/layercache.h"
 #include "skins/skinmaths.h"
 
 #include <functional>
 #include <optional>
 
+struct Body3D;
 class DiscLCD;
 class PlayerModel;
 class ShownFinish;
@@ -18,7 +20,7 @@ class WellKey;
 // window, a legend arcing over it, four keys around it, the play key in its middle, the display
 // below and the volume roller out of its left edge. Turning the disc by hand scratches: 10 s of
 // track per turn, clockwise forward.
-class DiscPlayer final : public CardItem {
+class DiscPlayer final : public CardItem, public DrawsAhead {
     Q_OBJECT
 public:
     static constexpr double width = 320;
@@ -51,6 +53,7 @@ public:
     // The body, in front of the volume roller.
     QPainterPath opaqueArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    bool drawNextAhead(const QTransform& device) override;
 
 private:
     struct Sample {
@@ -61,6 +64,8 @@ private:
     void scratchChange(QPointF location);
     void scratchEnd();
     void drawStill(QPainter& painter) const;
+    LayerCache::Key stillKey() const;
+    Body3D body() const;
 
     PlayerModel& m_model;
     ShownFinish* m_finish;

@@ -223,20 +223,43 @@ QPainterPath Body3D::solid(const SkinShape& shape, const QRectF& frame, double d
     return shape.path(frame).united(shape.path(frame.translated(0, std::max(depth, 0.0))));
 }
 
+namespace {
+// What a body's picture is kept by, what it covers and its shadows.
+struct BodyPicture {
+    QString key;
+    QRectF group;
+    QList<SoftShadow::Drop> drops;
+};
+
+BodyPicture bodyPicture(const Body3D& b, const QRectF& frame)
+{
+    const double slab = std::max(b.depth, 0.0);
+    const QString key = QStringLiteral("body %1 %2 %3 %4,%5")
+                            .arg(b.shape.key(frame.size()), cacheKey(b.f))
+                            .arg(b.depth)
+                            .arg(b.spinCenter.x())
+                            .arg(b.spinCenter.y());
+    return {key, frame.adjusted(-margin, -margin, margin, slab + margin),
+            {{black(0.3), 2, QPointF(0, slab + 1)}, {black(0.42), 22, QPointF(0, slab + 14)}}};
+}
+} // namespace
+
 void Body3D::paint(QPainter& painter, const QRectF& frame) const
 {
     if (frame.isEmpty())
         return;
-    const double slab = std::max(depth, 0.0);
-    const QString key = QStringLiteral("body %1 %2 %3 %4,%5")
-                            .arg(shape.key(frame.size()), cacheKey(f))
-                            .arg(depth)
-                            .arg(spinCenter.x())
-                            .arg(spinCenter.y());
-    const QRectF group = frame.adjusted(-margin, -margin, margin, slab + margin);
-    SoftShadow::picture(painter, key, group,
-                        {{black(0.3), 2, QPointF(0, slab + 1)}, {black(0.42), 22, QPointF(0, slab + 14)}},
+    const BodyPicture picture = bodyPicture(*this, frame);
+    SoftShadow::picture(painter, picture.key, picture.group, picture.drops,
                         [this, frame](QPainter& p) { bodyGroup(p, *this, frame); });
+}
+
+bool Body3D::drawAhead(const QTransform& device, const QRectF& frame) const
+{
+    if (frame.isEmpty())
+        return false;
+    const BodyPicture picture = bodyPicture(*this, frame);
+    return SoftShadow::pictureAhead(device, picture.key, picture.group, picture.drops,
+                                    [this, frame](QPainter& p) { bodyGroup(p, *this, frame); });
 }
 
 void Recess::paint(QPainter& painter, const QRectF& frame) const

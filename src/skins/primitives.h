@@ -11,6 +11,7 @@
 
 class QImage;
 class QPainter;
+class QTransform;
 
 // The stateless drawings every skeuomorphic skin is made of. Each paints into the frame its
 // owner gives it, so an item's paint() and a test's QImage share one path.
@@ -52,6 +53,9 @@ struct Body3D {
     QPointF spinCenter{0.5, 0.5};
 
     void paint(QPainter& painter, const QRectF& frame) const;
+    // Draws ahead, a step a call, the picture a paint under device would draw (SoftShadow::
+    // pictureAhead); false once it is drawn.
+    bool drawAhead(const QTransform& device, const QRectF& frame) const;
     // What a body of this depth with its slab and shadows may cover around frame; the finish
     // plays no part, so views ask it without building one.
     static QRectF reach(const QRectF& frame, double depth);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace SoftShadow {
 namespace {
@@ -110,6 +111,8 @@ public:
         m_pictures.insert(full(look, picture.scale), new Picture(picture), cost(picture.image));
     }
 
+    bool holds(const QString& look, double scale) const { return m_pictures.contains(full(look, scale)); }
+
     void clear()
     {
         m_pictures.clear();
@@ -134,12 +137,72 @@ PictureCache& pictureCache()
     static PictureCache cache(128 << 20);
     return cache;
 }
+
+double scaleOf(const QTransform& device)
+{
+    const double s = std::hypot(device.m11(), device.m12());
+    return std::clamp(std::round(s * 100) / 100, 0.05, 16.0);
+}
+
+// The scale a picture is kept at: the one it rests at.
+double keptScale(double device, double animatedScale)
+{
+    return std::round(device / std::max(animatedScale, 0.05) * 100) / 100;
+}
+
+QString lookOf(const QString& key, const QRectF& frame, const QList<Drop>& drops)
+{
+    QString look = QStringLiteral("%1|%2x%3").arg(key).arg(frame.width()).arg(frame.height());
+    for (const Drop& d : drops)
+        look += QStringLiteral("|%1 %2 %3,%4").arg(d.color.rgba(), 0, 16).arg(d.radius).arg(d.offset.x()).arg(d.offset.y());
+    return look;
+}
+
+// A picture drawn ahead, waiting for its shadows.
+struct Waiting {
+    QString look;
+    double scale;
+    QImage plain;
+};
+
+std::optional<Waiting>& waiting()
+{
+    static std::optional<Waiting> w;
+    return w;
+}
+
+// The picture without its shadows: the one drawn ahead, if it is this one.
+QImage plainPicture(const QString& look, double scale, const QRectF& frame, const std::function<void(QPainter&)>& draw)
+{
+    if (waiting() && waiting()->look == look && waiting()->scale == scale)
+        return std::exchange(waiting(), std::nullopt)->plain;
+    QImage plain(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    plain.fill(Qt::transparent);
+    const Rescaling::Sharp kept;
+    QPainter p(&plain);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+    p.translate(-frame.topLeft());
+    draw(p);
+    return plain;
+}
+
+Picture keepWithShadows(const QString& look, const QImage& plain, double scale, const QList<Drop>& drops)
+{
+    Picture shown {plain, scale, QPointF()};
+    if (!drops.isEmpty())
+        shown.image = withShadows(plain, scale, drops, &shown.origin);
+    pictureCache().insert(look, shown);
+    return shown;
+}
 } // namespace
 
 void dropCaches()
 {
     innerCache().clear();
     pictureCache().clear();
+    waiting().reset();
 }
 
 int made()
@@ -152,39 +215,36 @@ void picture(QPainter& painter, const QString& key, const QRectF& frame, const Q
 {
     if (frame.isEmpty())
         return;
-    const double scale = std::round(deviceScale(painter) / std::max(animatedScale, 0.05) * 100) / 100;
-    QString look = QStringLiteral("%1|%2x%3").arg(key).arg(frame.width()).arg(frame.height());
-    for (const Drop& d : drops)
-        look += QStringLiteral("|%1 %2 %3,%4").arg(d.color.rgba(), 0, 16).arg(d.radius).arg(d.offset.x()).arg(d.offset.y());
+    const double scale = keptScale(deviceScale(painter), animatedScale);
+    const QString look = lookOf(key, frame, drops);
     std::optional<Picture> shown = pictureCache().find(look, scale);
-    if (!shown) {
-        QImage plain(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
-                     QImage::Format_ARGB32_Premultiplied);
-        plain.fill(Qt::transparent);
-        {
-            const Rescaling::Sharp kept;
-            QPainter p(&plain);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-            p.scale(scale, scale);
-            p.translate(-frame.topLeft());
-            draw(p);
-        }
-        shown = Picture {plain, scale, QPointF()};
-        if (!drops.isEmpty())
-            shown->image = withShadows(plain, scale, drops, &shown->origin);
-        pictureCache().insert(look, *shown);
-    }
+    if (!shown)
+        shown = keepWithShadows(look, plainPicture(look, scale, frame, draw), scale, drops);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawImageInBands(painter, QRectF(frame.topLeft() - shown->origin, QSizeF(shown->image.size()) / shown->scale), shown->image);
     painter.restore();
 }
 
+bool pictureAhead(const QTransform& device, const QString& key, const QRectF& frame, const QList<Drop>& drops,
+                  const std::function<void(QPainter&)>& draw)
+{
+    const double scale = keptScale(scaleOf(device), 1);
+    const QString look = lookOf(key, frame, drops);
+    if (frame.isEmpty() || pictureCache().holds(look, scale))
+        return false;
+    const bool drawnAhead = waiting() && waiting()->look == look && waiting()->scale == scale;
+    const QImage plain = plainPicture(look, scale, frame, draw);
+    if (drawnAhead)
+        keepWithShadows(look, plain, scale, drops);
+    else
+        waiting() = Waiting {look, scale, plain};
+    return true;
+}
+
 double deviceScale(const QPainter& painter)
 {
-    const QTransform t = painter.deviceTransform();
-    const double s = std::hypot(t.m11(), t.m12());
-    return std::clamp(std::round(s * 100) / 100, 0.05, 16.0);
+    return scaleOf(painter.deviceTransform());
 }
 
 QImage withShadows(const QImage& picture, double scale, const QList<Drop>& drops, QPointF* origin)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPainter;
+class QTransform;
 struct SkinShape;
 
 // Blurred shadows of our own, made on the alpha of a picture at device resolution. Every blur
@@ -39,6 +40,11 @@ int made();
 // the same holds for inner below.
 void picture(QPainter& painter, const QString& key, const QRectF& frame, const QList<Drop>& drops,
              const std::function<void(QPainter&)>& draw, double animatedScale = 1);
+
+// What picture would draw and keep under device (a painter's device transform, at rest), drawn
+// ahead a step a call: the picture, then its shadows. False once it is kept.
+bool pictureAhead(const QTransform& device, const QString& key, const QRectF& frame, const QList<Drop>& drops,
+                  const std::function<void(QPainter&)>& draw);
 
 // The shadow that the rim of shape casts inwards over its floor, clipped to the shape. Made
 // once per shape, size, colour, blur, offset and device scale.

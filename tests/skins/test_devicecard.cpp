@@ -3,6 +3,7 @@
 #include "cardstage.h"
 #include "drawnpictures.h"
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/layercache.h"
 #include "drawer/controls/rescaling.h"
 #include "drawer/controls/subtreepicture.h"
 #include "platform/mediaclock.h"
@@ -16,6 +17,7 @@
 #include "skins/primitives.h"
 #include "skins/spinningdisc.h"
 #include "skins/skinmenu.h"
+#include "skins/softshadow.h"
 
 #include <QGraphicsScene>
 #include <QMenu>
@@ -518,15 +520,18 @@ void DeviceCardTest::incomingPictureDrawnAheadIsWhole_data()
 }
 
 // The incoming picture drawn ahead, a part a frame, is the picture drawn whole at its first
-// showing, to the pixel.
+// showing, to the pixel, also when the skin shows for the first time and its body's picture is
+// drawn in parts of its own.
 void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(double, density);
-    // The incoming view shown alone where it rests, through its picture. A slow fade, so that
-    // frames a loaded machine paints late still find the picture drawn ahead of it.
+    // The incoming view shown alone where it rests, through its picture, drawn from nothing kept.
+    // A slow fade, so that frames a loaded machine paints late still find the picture drawn ahead.
     const auto shown = [&](bool drawnAhead) {
+        LayerCache::dropKept();
+        SoftShadow::dropCaches();
         ScaledCard stage(*Skin::fromRaw(from), *Skin::fromRaw(to), density, true);
         stage.render();
         DeviceCard::animated(Motion::spring(3, 1), [&] { stage.model.setSkin(*Skin::fromRaw(to), 0); });

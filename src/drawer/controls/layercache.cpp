@@ -176,6 +176,17 @@ void LayerCache::redraw(QPainter& painter, const DevicePixels& device, const Dra
     ++drawCount;
 }
 
+bool LayerCache::holds(const QTransform& device, const QRectF& rect, Key key) const
+{
+    const DevicePixels pixels(device, rect);
+    if (!pixels.valid)
+        return false;
+    if (!m_image.isNull() && key == m_key && rect == m_rect && DevicePixels::same(pixels.local, m_transform)
+        && m_image.size() == pixels.pixels.size())
+        return true;
+    return m_keptAs && keptLayers().find(kept(m_keptAs, key, rect, pixels.local));
+}
+
 bool LayerCache::takeKept(Key key, const QRectF& rect, const DevicePixels& device)
 {
     const QImage* found = m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local)) : nullptr;

@@ -82,6 +82,8 @@ public:
     void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole = {});
     // Several holes, e.g. a cross that leaves only the rounded corners of a card.
     void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QList<QRectF>& holes);
+    // Whether a paint of rect under device with key would find its layer drawn (here or kept).
+    bool holds(const QTransform& device, const QRectF& rect, Key key) const;
     // Drops the image, e.g. while the item is hidden.
     void clear();
 

@@ -1,5 +1,6 @@
 #include "drawer/controls/subtreepicture.h"
 
+#include "drawer/controls/drawsahead.h"
 #include "drawer/controls/inbands.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/picturememory.h"
@@ -109,14 +110,20 @@ bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint
     QPainter p(&m_image);
     p.setRenderHints(like.renderHints());
     while (m_parts->next < pieces.size()) {
-        const Piece& piece = pieces[m_parts->next++];
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = piece.item->boundingRect();
-        p.save();
-        p.setOpacity(piece.opacity);
-        p.setTransform(piece.toRoot * onImage);
-        piece.item->paint(&p, &option, nullptr);
-        p.restore();
+        const Piece& piece = pieces[m_parts->next];
+        const QTransform onDevice = piece.toRoot * onImage;
+        // Only parts drawn within a budget take an item's pictures apart from its paint.
+        auto* ahead = budgetNs >= 0 ? dynamic_cast<DrawsAhead*>(piece.item) : nullptr;
+        if (!ahead || !ahead->drawNextAhead(onDevice)) {
+            ++m_parts->next;
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = piece.item->boundingRect();
+            p.save();
+            p.setOpacity(piece.opacity);
+            p.setTransform(onDevice);
+            piece.item->paint(&p, &option, nullptr);
+            p.restore();
+        }
         if (budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs)
             break;
     }

@@ -1,6 +1,5 @@
 #include "drawer/controls/backdrop.h"
 
-#include "drawer/controls/inbands.h"
 #include "drawer/controls/tones.h"
 #include "player/playermodel.h"
 
@@ -172,6 +171,6 @@ void Backdrop::paintCover(QPainter& painter, const QImage& image) const
     painter.setClipRect(r, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * coverOpacity);
-    drawImageInBands(painter, target, image);
+    painter.drawImage(target, image);
     painter.restore();
 }

@@ -7,9 +7,13 @@
 
 void forEachBand(const QRegion& area, int rows, const std::function<void(const QRect&)>& draw)
 {
-    for (const QRect& part : area)
-        for (int top = part.top(); top <= part.bottom(); top += rows)
-            draw(QRect(part.left(), top, part.width(), std::min(rows, part.bottom() + 1 - top)));
+    for (const QRect& part : area) {
+        for (int top = part.top(); top <= part.bottom();) {
+            const int height = std::min(rows, part.bottom() + 1 - top);
+            draw(QRect(part.left(), top, part.width(), height));
+            top += height;
+        }
+    }
 }
 
 void drawInBands(QPainter& painter, const QRegion& area, const std::function<void()>& draw, int rows)

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+#include <limits>
 
 namespace {
 int drawCount = 0;
@@ -83,11 +84,12 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setViewTransformEnabled(false);
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    // Each part cut to what the repaint exposes and clipped to its own band: a copy at an opacity
-    // or under a clip of several rectangles would otherwise go to Qt's thread pool.
+    // Each part cut to what the repaint exposes and clipped to its own rectangle is blitted; at an
+    // opacity it is blended, in bands, as Qt would hand a taller blend to its thread pool.
     const QPaintEngine* engine = painter.paintEngine();
     const QRegion exposed = engine ? engine->systemClip() : QRegion();
-    forEachBand(exposed.isEmpty() ? region : region & exposed.translated(-whole), bandRows, [&](const QRect& band) {
+    const int rows = painter.opacity() < 1 ? bandRows : std::numeric_limits<int>::max();
+    forEachBand(exposed.isEmpty() ? region : region & exposed.translated(-whole), rows, [&](const QRect& band) {
         painter.save();
         painter.setClipRect(QRect(whole + band.topLeft(), band.size()), Qt::IntersectClip);
         painter.drawImage(QPointF(whole + band.topLeft()), image, QRectF(band.translated(-pixels.topLeft())));

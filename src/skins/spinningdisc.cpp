@@ -31,9 +31,7 @@ QImage canvas(double side, double scale)
 const QImage& kept(size_t key, const std::function<QImage()>& draw)
 {
     static RecentCache<size_t, QImage> pictures(6);
-    if (const QImage* found = pictures.find(key))
-        return *found;
-    return pictures.insert(key, draw());
+    return pictures.obtain(key, draw);
 }
 
 void circle(QPainter& p, const QPointF& c, double diameter, const QBrush& brush)

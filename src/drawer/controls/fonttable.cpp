@@ -84,9 +84,7 @@ template <class Value, class Measure>
 Value measured(const Measured& key, const Measure& measure)
 {
     thread_local RecentCache<Measured, Value> known(1024);
-    if (const Value* found = known.find(key))
-        return *found;
-    return known.insert(key, measure());
+    return known.obtain(key, measure);
 }
 
 struct Metrics {
@@ -98,10 +96,10 @@ struct Metrics {
 Metrics metricsOf(const QFont& font)
 {
     thread_local RecentCache<QFont, Metrics> known(64);
-    if (const Metrics* found = known.find(font))
-        return *found;
-    const QFontMetricsF metrics(font);
-    return known.insert(font, {metrics.ascent(), metrics.descent(), metrics.height()});
+    return known.obtain(font, [&font] {
+        const QFontMetricsF metrics(font);
+        return Metrics {metrics.ascent(), metrics.descent(), metrics.height()};
+    });
 }
 
 // Where a line w wide starts in box, aligned across by flags.

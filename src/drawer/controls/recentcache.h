@@ -18,6 +18,15 @@ public:
         return found == m_entries.end() ? nullptr : use(*found);
     }
 
+    // The entry for key, made by make() and kept if there is none; now the most recent.
+    template <class Make>
+    Value& obtain(const Key& key, const Make& make)
+    {
+        if (Value* found = find(key))
+            return *found;
+        return insert(key, make());
+    }
+
     // The entry whose key is nearest by distance (negative: not a candidate), now the most
     // recent; null if there is none.
     template <class Distance>

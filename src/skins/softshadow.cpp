@@ -171,10 +171,15 @@ std::optional<Waiting>& waiting()
     return w;
 }
 
+bool waitingIs(const QString& look, double scale)
+{
+    return waiting() && waiting()->look == look && waiting()->scale == scale;
+}
+
 // The picture without its shadows: the one drawn ahead, if it is this one.
 QImage plainPicture(const QString& look, double scale, const QRectF& frame, const std::function<void(QPainter&)>& draw)
 {
-    if (waiting() && waiting()->look == look && waiting()->scale == scale)
+    if (waitingIs(look, scale))
         return std::exchange(waiting(), std::nullopt)->plain;
     QImage plain(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)),
                  QImage::Format_ARGB32_Premultiplied);
@@ -233,7 +238,7 @@ bool pictureAhead(const QTransform& device, const QString& key, const QRectF& fr
     const QString look = lookOf(key, frame, drops);
     if (frame.isEmpty() || pictureCache().holds(look, scale))
         return false;
-    const bool drawnAhead = waiting() && waiting()->look == look && waiting()->scale == scale;
+    const bool drawnAhead = waitingIs(look, scale);
     const QImage plain = plainPicture(look, scale, frame, draw);
     if (drawnAhead)
         keepWithShadows(look, plain, scale, drops);

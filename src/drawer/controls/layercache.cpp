@@ -131,8 +131,8 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         return;
     }
     const QRect& pixels = device.pixels;
-    const bool fresh = !m_image.isNull() && key == m_key && rect == m_rect;
-    const bool exact = DevicePixels::same(device.local, m_transform) && m_image.size() == pixels.size();
+    const bool fresh = isFresh(key, rect);
+    const bool exact = isExact(device);
     if (fresh && !exact && Rescaling::shared().active()) {
         copyTransformed(painter);
         return;
@@ -181,17 +181,27 @@ void LayerCache::redraw(QPainter& painter, const DevicePixels& device, const Dra
 bool LayerCache::holds(const QTransform& device, const QRectF& rect, Key key) const
 {
     const DevicePixels pixels(device, rect);
-    if (!pixels.valid)
-        return false;
-    if (!m_image.isNull() && key == m_key && rect == m_rect && DevicePixels::same(pixels.local, m_transform)
-        && m_image.size() == pixels.pixels.size())
-        return true;
-    return m_keptAs && keptLayers().find(kept(m_keptAs, key, rect, pixels.local));
+    return pixels.valid && ((isFresh(key, rect) && isExact(pixels)) || findKept(key, rect, pixels));
+}
+
+bool LayerCache::isFresh(Key key, const QRectF& rect) const
+{
+    return !m_image.isNull() && key == m_key && rect == m_rect;
+}
+
+bool LayerCache::isExact(const DevicePixels& device) const
+{
+    return DevicePixels::same(device.local, m_transform) && m_image.size() == device.pixels.size();
+}
+
+const QImage* LayerCache::findKept(Key key, const QRectF& rect, const DevicePixels& device) const
+{
+    return m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local)) : nullptr;
 }
 
 bool LayerCache::takeKept(Key key, const QRectF& rect, const DevicePixels& device)
 {
-    const QImage* found = m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local)) : nullptr;
+    const QImage* found = findKept(key, rect, device);
     if (!found)
         return false;
     m_image = *found;

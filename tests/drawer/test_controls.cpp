@@ -7,6 +7,7 @@
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/picturememory.h"
+#include "drawer/controls/pixelmix.h"
 #include "drawer/controls/scrubber.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/slim.h"
@@ -880,6 +881,61 @@ void ControlsTest::keptLayerServesFreshCaches()
     freshFrame(QStringLiteral("cover a"));
     QCOMPARE(painted, latestOnly ? 3 : 2);
     LayerCache::dropKept();
+}
+
+// Mixing two pictures in one pass leaves what a copy of the first and the second drawn over it at
+// an opacity, replacing, leave; only in the area asked for.
+void ControlsTest::mixedPicturesMatchPaintedOnes_data()
+{
+    QTest::addColumn<double>("amount");
+    for (double amount : {0.0, 0.3, 0.5, 1.0})
+        QTest::addRow("%g", amount) << amount;
+}
+
+void ControlsTest::mixedPicturesMatchPaintedOnes()
+{
+    QFETCH(double, amount);
+    const auto picture = [](QColor inner, QColor outer) {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient fill(QPointF(18, 14), 20);
+        fill.setColorAt(0, inner);
+        fill.setColorAt(1, outer);
+        p.setBrush(fill);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(3.5, 2.5, 30, 24));
+        return image;
+    };
+    const QImage from = picture(QColor(250, 40, 10), QColor(0, 0, 0, 20));
+    const QImage to = picture(QColor(20, 90, 255, 160), QColor(255, 255, 255, 90)).transformed(QTransform::fromScale(-1, 1));
+    const QRegion area = QRegion(0, 0, 40, 30) - QRect(10, 8, 15, 12);
+
+    QImage painted(40, 30, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::green);
+    {
+        QPainter p(&painted);
+        p.setClipRegion(area);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, from);
+        p.setOpacity(amount);
+        p.drawImage(0, 0, to);
+    }
+    QImage mixed(40, 30, QImage::Format_ARGB32_Premultiplied);
+    mixed.fill(Qt::green);
+    mixPixels(mixed, from, to, amount, area);
+
+    int worst = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb a = painted.pixel(x, y);
+            const QRgb b = mixed.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+    QCOMPARE(mixed.pixelColor(15, 12), QColor(Qt::green)); // outside the area: untouched
 }
 
 void ControlsTest::layerHoleLeavesOutWholePixelsOnly()

@@ -40,6 +40,8 @@ private slots:
     void layerRedrawsOnlyForANewKeyOrScale();
     void keptLayerServesFreshCaches_data();
     void keptLayerServesFreshCaches();
+    void mixedPicturesMatchPaintedOnes_data();
+    void mixedPicturesMatchPaintedOnes();
     void layerHoleLeavesOutWholePixelsOnly();
     void layerCopyKeepsToTheRepaintedPlaces_data();
     void layerCopyKeepsToTheRepaintedPlaces();

@@ -2,6 +2,7 @@
 
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/inbands.h"
+#include "drawer/controls/pixelmix.h"
 #include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
 #include "drawer/controls/fonttable.h"
@@ -170,70 +171,73 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
 {
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
     const DevicePixels unscaled(DevicePixels::cleaned(ownScale().inverted() * painter.deviceTransform()), boundingRect());
-    if (!unscaled.valid) {
+    if (!unscaled.valid || !blendLooks(unscaled, face, paused, painter)) {
         paintLayer(painter, face, paused);
         return;
     }
-    blendLooks(unscaled, face, paused, painter);
     showMoving(painter, unscaled);
 }
 
-// Source replaces: the playing look as it is, then at an opacity the paused look mixed in. The
-// looks differ only in their shadows: under an opaque face they are the same pixels, copied once
-// while the spring runs, and only the ring around the face is blended per frame. A blend at an
-// opacity goes in bands short enough for Qt to do it on the calling thread.
-void Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter)
+// The playing look as it is, mixed with the paused look by the spring, in one pass over the
+// pixels. The looks differ only in their shadows: under an opaque face they are the same pixels,
+// copied once while the spring runs, and only the ring around the face is mixed per frame.
+bool Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter)
 {
     const QTransform& local = unscaled.local;
-    const LayerCache::Key placed = LayerCache::key(faceKey(face), local.m11(), local.m22(), local.dx(), local.dy());
-    QRegion interior; // in the picture's pixels
-    if (artOpaque(face.art)) {
-        const QRectF inside = local.mapRect(faceInterior()).translated(-unscaled.pixels.topLeft());
-        const QPoint from(int(std::ceil(inside.left())), int(std::ceil(inside.top())));
-        const QPoint to(int(std::floor(inside.right())), int(std::floor(inside.bottom())));
-        interior = QRect(from, to - QPoint(1, 1));
-    }
-    const bool faceKept = m_moving.size() == unscaled.pixels.size() && m_movingFace == placed && !interior.isEmpty();
-    if (m_moving.size() != unscaled.pixels.size())
-        m_moving = QImage(unscaled.pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    m_movingFace = interior.isEmpty() ? 0 : placed;
-
-    const QRegion whole(m_moving.rect());
-    const QRegion ring = whole - interior;
     const QTransform place = local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
-    QPainter blend(&m_moving);
-    blend.setRenderHints(painter.renderHints());
-    blend.setCompositionMode(QPainter::CompositionMode_Source);
-    blend.setTransform(place);
-    for (const bool look : {false, true}) {
-        drawInBands(blend, look || faceKept ? ring : whole, [&] {
-            blend.setOpacity(look ? paused : 1);
-            paintLook(blend, face, look);
-        });
-    }
+    const QImage playing = lookPicture(painter, place, face, false);
+    const QImage pausedLook = lookPicture(painter, place, face, true);
+    if (playing.size() != unscaled.pixels.size() || pausedLook.size() != playing.size())
+        return false;
+
+    const LayerCache::Key placed = LayerCache::key(faceKey(face), local.m11(), local.m22(), local.dx(), local.dy());
+    const QRect inside = artOpaque(face.art) ? unscaled.inside(faceInterior()) : QRect();
+    const QRegion interior = inside.translated(-unscaled.pixels.topLeft()); // in the picture's pixels
+    const bool faceKept = m_moving.size() == playing.size() && m_movingFace == placed && !interior.isEmpty();
+    if (m_moving.size() != playing.size())
+        m_moving = QImage(playing.size(), QImage::Format_ARGB32_Premultiplied);
+    m_movingFace = interior.isEmpty() ? 0 : placed;
+    if (!faceKept)
+        mixPixels(m_moving, playing, pausedLook, 0, interior);
+    mixPixels(m_moving, playing, pausedLook, paused, QRegion(m_moving.rect()) - interior);
+    return true;
+}
+
+LayerCache::Key Cover::lookKey(const Face& face, bool paused) const
+{
+    return LayerCache::key(faceKey(face), double(paused));
+}
+
+const QImage& Cover::lookPicture(const QPainter& hints, const QTransform& place, const Face& face, bool paused)
+{
+    return m_looks[paused].picture(hints, place, boundingRect(), lookKey(face, paused),
+                                   [&](QPainter& p) { drawLook(p, face, paused); });
+}
+
+void Cover::paintLook(QPainter& painter, const Face& face, bool paused)
+{
+    m_looks[paused].paint(painter, boundingRect(), lookKey(face, paused), [&](QPainter& p) { drawLook(p, face, paused); });
 }
 
 // The playing look is the picture of the cover resting while it plays. Around an opaque face
 // the paused look differs from it only in its shadows: the paused ones, and over them the face as
 // the playing look has it, instead of the face drawn again.
-void Cover::paintLook(QPainter& painter, const Face& face, bool paused)
+void Cover::drawLook(QPainter& painter, const Face& face, bool paused)
 {
-    m_looks[paused].paint(painter, boundingRect(), LayerCache::key(faceKey(face), double(paused)), [&](QPainter& p) {
-        if (!paused || !artOpaque(face.art)) {
-            paintLayer(p, face, paused);
-            return;
-        }
-        p.setRenderHint(QPainter::Antialiasing);
-        p.save();
-        clipToBound(p);
-        paintShadows(p, 1);
-        p.restore();
-        QPainterPath outline;
-        outline.addRoundedRect(square(), corner, corner);
-        p.setClipPath(outline);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        paintLook(p, face, false);
-    });
+    if (!paused || !artOpaque(face.art)) {
+        paintLayer(painter, face, paused);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    clipToBound(painter);
+    paintShadows(painter, 1);
+    painter.restore();
+    QPainterPath outline;
+    outline.addRoundedRect(square(), corner, corner);
+    painter.setClipPath(outline);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    paintLook(painter, face, false);
 }
 
 // The blend, scaled, one rectangle of the repaint at a time: under a clip of one rectangle Qt

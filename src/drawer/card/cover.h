@@ -54,8 +54,13 @@ private:
     LayerCache::Key faceKey(const Face& face) const;
     void paintResting(QPainter& painter, const Face& face);
     void paintMoving(QPainter& painter, const Face& face);
+    LayerCache::Key lookKey(const Face& face, bool paused) const;
+    // A look's picture where the cover lies unscaled under place.
+    const QImage& lookPicture(const QPainter& hints, const QTransform& place, const Face& face, bool paused);
     void paintLook(QPainter& painter, const Face& face, bool paused);
-    void blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter);
+    void drawLook(QPainter& painter, const Face& face, bool paused);
+    // False where the looks cannot be mixed as pictures.
+    bool blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter);
     void showMoving(QPainter& painter, const DevicePixels& unscaled) const;
     QRectF faceInterior() const;
     bool artOpaque(const QImage& art) const;

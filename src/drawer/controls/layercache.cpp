@@ -98,6 +98,14 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
     painter.restore();
 }
 
+QRect DevicePixels::inside(const QRectF& rect) const
+{
+    const QRectF mapped = local.mapRect(rect);
+    const QPoint from(int(std::ceil(mapped.left())), int(std::ceil(mapped.top())));
+    const QPoint to(int(std::floor(mapped.right())), int(std::floor(mapped.bottom())));
+    return rect.isEmpty() || to.x() <= from.x() || to.y() <= from.y() ? QRect() : QRect(from, to - QPoint(1, 1));
+}
+
 void DevicePixels::copy(QPainter& painter, const QImage& image, bool plain) const
 {
     copy(painter, image, QRegion(pixels), plain);
@@ -137,35 +145,51 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         copyTransformed(painter);
         return;
     }
-    if (!fresh || !exact) {
-        if (!takeKept(key, rect, device)) {
-            redraw(painter, device, draw);
-            keep(key, rect);
-        }
-        m_key = key;
-        m_rect = rect;
-    }
+    if (!fresh || !exact)
+        take(painter, device, key, rect, draw);
     QRegion copied(pixels);
-    for (const QRectF& hole : holes) {
-        if (hole.isEmpty() || painter.opacity() < 1)
-            continue;
-        // Only whole pixels inside the hole are left out.
-        const QRectF inside = device.local.mapRect(hole);
-        const QPoint from(int(std::ceil(inside.left())), int(std::ceil(inside.top())));
-        const QPoint to(int(std::floor(inside.right())), int(std::floor(inside.bottom())));
-        if (to.x() > from.x() && to.y() > from.y())
-            copied -= QRect(from, to - QPoint(1, 1));
-    }
+    if (painter.opacity() >= 1)
+        for (const QRectF& hole : holes)
+            copied -= device.inside(hole); // only whole pixels inside the hole are left out
     const bool replace = m_overClear && painter.opacity() >= 1
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    QRegion replaced = replace && m_clearWithin.isEmpty() ? copied : QRegion();
     if (replace)
+        for (const QRectF& clear : m_clearWithin)
+            replaced |= copied & device.inside(clear);
+    if (!replaced.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-    device.copy(painter, m_image, copied, m_copy == Copy::plain);
-    if (replace)
+        device.copy(painter, m_image, replaced, m_copy == Copy::plain);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    const QRegion blended = copied - replaced;
+    if (!blended.isEmpty())
+        device.copy(painter, m_image, blended, m_copy == Copy::plain);
 }
 
-void LayerCache::redraw(QPainter& painter, const DevicePixels& device, const Draw& draw)
+const QImage& LayerCache::picture(const QPainter& hints, const QTransform& device, const QRectF& rect, Key key,
+                                  const Draw& draw)
+{
+    static const QImage none;
+    const DevicePixels pixels(device, rect);
+    if (!pixels.valid)
+        return none;
+    if (!isFresh(key, rect) || !isExact(pixels))
+        take(hints, pixels, key, rect, draw);
+    return m_image;
+}
+
+void LayerCache::take(const QPainter& hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw)
+{
+    if (!takeKept(key, rect, device)) {
+        redraw(hints, device, draw);
+        keep(key, rect);
+    }
+    m_key = key;
+    m_rect = rect;
+}
+
+void LayerCache::redraw(const QPainter& painter, const DevicePixels& device, const Draw& draw)
 {
     const Rescaling::Sharp kept;
     m_image = device.drawn([&painter, &draw](QPainter& layer) {

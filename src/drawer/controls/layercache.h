@@ -33,6 +33,8 @@ struct DevicePixels {
     // (in local pixels). A plain copy goes without smoothing: see LayerCache::Copy.
     void copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const;
     void copy(QPainter& painter, const QImage& image, bool plain) const;
+    // The whole pixels inside rect (item coordinates) under local; empty if there are none.
+    QRect inside(const QRectF& rect) const;
     // A clear picture of pixels' size with draw (item coordinates) painted under local.
     QImage drawn(const std::function<void(QPainter&)>& draw) const;
 };
@@ -67,8 +69,13 @@ public:
 
     // The layer is the first thing painted on a surface cleared to transparent. A copy at full
     // opacity then replaces the pixels under it instead of blending over them: the same picture,
-    // without reading the surface back or blending each pixel.
-    void setOverClear(bool overClear) { m_overClear = overClear; }
+    // without reading the surface back or blending each pixel. clearWithin: where the surface is
+    // still clear when the layer comes (item coordinates, whole pixels inside), if not all of it.
+    void setOverClear(bool overClear, const QList<QRectF>& clearWithin = {})
+    {
+        m_overClear = overClear;
+        m_clearWithin = clearWithin;
+    }
 
     // One key out of whatever the picture depends on (cover cacheKey(), colour rgba(), sizes, …).
     template <class... T>
@@ -82,6 +89,10 @@ public:
     void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QRectF& hole = {});
     // Several holes, e.g. a cross that leaves only the rounded corners of a card.
     void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QList<QRectF>& holes);
+    // The layer's picture exactly as it lies under device (no stretched stand-in), drawn with
+    // hints' render hints if neither this cache nor the kept layers hold it; null where device
+    // cannot hold one (a rotation). For a caller that mixes pictures itself.
+    const QImage& picture(const QPainter& hints, const QTransform& device, const QRectF& rect, Key key, const Draw& draw);
     // Whether a paint of rect under device with key would find its layer drawn (here or kept).
     bool holds(const QTransform& device, const QRectF& rect, Key key) const;
     // Drops the image, e.g. while the item is hidden.
@@ -95,7 +106,9 @@ public:
     static void dropKept();
 
 private:
-    void redraw(QPainter& painter, const DevicePixels& device, const Draw& draw);
+    // Makes the layer of key and rect the one held: kept for the process, or drawn.
+    void take(const QPainter& hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw);
+    void redraw(const QPainter& painter, const DevicePixels& device, const Draw& draw);
     // The layer drawn last is the one of key and rect.
     bool isFresh(Key key, const QRectF& rect) const;
     // The layer drawn last lands 1:1 on device's pixels.
@@ -110,6 +123,7 @@ private:
     const char* m_keptAs = nullptr;
     Kept m_kept = Kept::everyKey;
     bool m_overClear = false;
+    QList<QRectF> m_clearWithin;
     QImage m_image;
     Key m_key = 0;
     QRectF m_rect;

@@ -37,10 +37,6 @@ constexpr double listSide = 30;
 constexpr double speakerW = 10;
 constexpr double waveW = 15;
 const QRectF cardRect(0, 0, PlayerCard::width, PlayerCard::height);
-// The opaque backdrop hides the card's shadow inside the card, short of the rounded corners: the
-// shadow leaves that out, and there the backdrop lies on what is still clear.
-const QList<QRectF> underBackdrop {cardRect.adjusted(1, PlayerCard::corner, -1, -PlayerCard::corner),
-                                   cardRect.adjusted(PlayerCard::corner, 1, -PlayerCard::corner, -1)};
 
 const QColor likedRed = QColor::fromRgbF(1, 0.33, 0.42);
 } // namespace
@@ -180,13 +176,9 @@ QPainterPath PlayerCard::shape() const
 
 void PlayerCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // The opaque backdrop hides the shadow inside the card, short of the rounded corners.
+    const QList<QRectF> hidden{cardRect.adjusted(1, corner, -1, -corner), cardRect.adjusted(corner, 1, -corner, -1)};
     m_shadow.paint(*painter, boundingRect(), LayerCache::key(0), [](QPainter& p) {
         Shadow::draw(p, cardRect, corner, QColor::fromRgbF(0, 0, 0, 0.5), 24, QPointF(0, 14));
-    }, underBackdrop);
-}
-
-void PlayerCard::setOverClear(bool overClear)
-{
-    CardItem::setOverClear(overClear);
-    m_backdrop->setOverClear(overClear, underBackdrop);
+    }, hidden);
 }

@@ -25,7 +25,6 @@ public:
     PlayerCard(PlayerModel& model, bool running, QGraphicsItem* parent = nullptr);
 
     void setRunning(bool running) override;
-    void setOverClear(bool overClear) override;
 
     Cover& cover() const { return *m_cover; }
     Marquee& title() const { return *m_title; }

@@ -69,12 +69,6 @@ void Backdrop::coverChanged()
     }
 }
 
-void Backdrop::setOverClear(bool overClear, const QList<QRectF>& clearWithin)
-{
-    for (LayerCache& picture : m_pictures)
-        picture.setOverClear(overClear, clearWithin);
-}
-
 QRectF Backdrop::boundingRect() const
 {
     return {QPointF(0, 0), m_size};

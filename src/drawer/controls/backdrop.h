@@ -30,9 +30,6 @@ public:
     // What an opaque picture above hides of the backdrop as it shows now, in the backdrop's
     // coordinates, asked at each paint: there the backdrop is not copied.
     void setHidden(std::function<QRectF()> hidden);
-    // The backdrop is painted where the surface is still clear within clearWithin (its own
-    // coordinates): see LayerCache::setOverClear.
-    void setOverClear(bool overClear, const QList<QRectF>& clearWithin);
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

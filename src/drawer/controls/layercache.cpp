@@ -153,18 +153,11 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
             copied -= device.inside(hole); // only whole pixels inside the hole are left out
     const bool replace = m_overClear && painter.opacity() >= 1
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    QRegion replaced = replace && m_clearWithin.isEmpty() ? copied : QRegion();
     if (replace)
-        for (const QRectF& clear : m_clearWithin)
-            replaced |= copied & device.inside(clear);
-    if (!replaced.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        device.copy(painter, m_image, replaced, m_copy == Copy::plain);
+    device.copy(painter, m_image, copied, m_copy == Copy::plain);
+    if (replace)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    const QRegion blended = copied - replaced;
-    if (!blended.isEmpty())
-        device.copy(painter, m_image, blended, m_copy == Copy::plain);
 }
 
 const QImage& LayerCache::picture(const QPainter& hints, const QTransform& device, const QRectF& rect, Key key,

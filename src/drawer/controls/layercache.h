@@ -69,13 +69,8 @@ public:
 
     // The layer is the first thing painted on a surface cleared to transparent. A copy at full
     // opacity then replaces the pixels under it instead of blending over them: the same picture,
-    // without reading the surface back or blending each pixel. clearWithin: where the surface is
-    // still clear when the layer comes (item coordinates, whole pixels inside), if not all of it.
-    void setOverClear(bool overClear, const QList<QRectF>& clearWithin = {})
-    {
-        m_overClear = overClear;
-        m_clearWithin = clearWithin;
-    }
+    // without reading the surface back or blending each pixel.
+    void setOverClear(bool overClear) { m_overClear = overClear; }
 
     // One key out of whatever the picture depends on (cover cacheKey(), colour rgba(), sizes, …).
     template <class... T>
@@ -123,7 +118,6 @@ private:
     const char* m_keptAs = nullptr;
     Kept m_kept = Kept::everyKey;
     bool m_overClear = false;
-    QList<QRectF> m_clearWithin;
     QImage m_image;
     Key m_key = 0;
     QRectF m_rect;

@@ -259,8 +259,9 @@ void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 }
 
 // A pick from the menu fades two pictures of views, drawn in the frame of the change and the
-// frames after it: their memory is made ready while the menu is open, each block room enough for
-// the largest skin's view and what its parts draw past its frame, at the card's device scale.
+// frames after it, and the new view's body layer is drawn while its picture is: their memory is
+// made ready while the menu is open, each block room enough for the largest skin's view and what
+// its parts draw past its frame, at the card's device scale.
 void DeviceCard::prepareFadeMemory(const QWidget* viewport) const
 {
     constexpr double viewReach = 48; // points past the frame on every side
@@ -270,7 +271,7 @@ void DeviceCard::prepareFadeMemory(const QWidget* viewport) const
     const QTransform t = sceneTransform();
     const double scale = std::hypot(t.m11(), t.m12()) * (viewport ? viewport->devicePixelRatioF() : 1.0);
     const QSizeF pixels = (largest + QSizeF(2 * viewReach, 2 * viewReach)) * scale;
-    PictureMemory::prepare(qsizetype(std::ceil(pixels.width())) * 4 * qsizetype(std::ceil(pixels.height())), 2);
+    PictureMemory::prepare(qsizetype(std::ceil(pixels.width())) * 4 * qsizetype(std::ceil(pixels.height())), 3);
 }
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -650,8 +650,8 @@ void ControlsTest::blurMatchesPlainBoxPasses()
         QVERIFY2(std::memcmp(alpha.constScanLine(y), expected.constScanLine(y), w) == 0, qPrintable(QString::number(y)));
 }
 
-// A picture gets a block made ready on another thread once one is done and large enough, else
-// memory of its own; either way it starts clear, as a fresh transparent picture, and a block
+// A picture gets a block made ready on another thread once one is done, large enough and no more
+// than twice as large, else memory of its own; either way it starts clear, as a fresh transparent picture, and a block
 // once given stays the picture's however the rest are let go.
 void ControlsTest::picturesInPreparedMemoryStartClear()
 {
@@ -678,10 +678,18 @@ void ControlsTest::picturesInPreparedMemoryStartClear()
     QCOMPARE(PictureMemory::served(), served + 1);
     QCOMPARE(tooLarge.size(), size * 2);
     QVERIFY(clear(tooLarge));
+    // A small layer drawn meanwhile leaves the other block to the big picture it is kept for.
+    const QImage small = PictureMemory::image(size / 2, QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(PictureMemory::served(), served + 1);
+    QVERIFY(clear(small));
+    QVERIFY(QTest::qWaitFor([&] {
+        PictureMemory::image(size, QImage::Format_ARGB32_Premultiplied);
+        return PictureMemory::served() == served + 2;
+    }, 5000));
 
     PictureMemory::drop();
     const QImage afterDrop = PictureMemory::image(size, QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(PictureMemory::served(), served + 1);
+    QCOMPARE(PictureMemory::served(), served + 2);
     QVERIFY(clear(afterDrop));
     {
         QPainter p(&fromBlock);

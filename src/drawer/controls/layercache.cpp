@@ -1,6 +1,7 @@
 #include "drawer/controls/layercache.h"
 
 #include "drawer/controls/inbands.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/recentcache.h"
 #include "drawer/controls/rescaling.h"
 
@@ -113,8 +114,7 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, bool plain) cons
 
 QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw) const
 {
-    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = PictureMemory::image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter layer(&image);
     layer.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
     draw(layer);

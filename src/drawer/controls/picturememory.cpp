@@ -55,7 +55,8 @@ QImage image(const QSize& size, QImage::Format format)
     const qsizetype bytes = bytesPerLine * size.height();
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         Block& block = *blocks[i];
-        if (block.bytes < bytes || !block.ready.load(std::memory_order_acquire))
+        // A small picture would hold a block a big one is waiting for.
+        if (block.bytes < bytes || bytes < block.bytes / 2 || !block.ready.load(std::memory_order_acquire))
             continue;
         uchar* data = block.data.release();
         blocks.removeAt(i);

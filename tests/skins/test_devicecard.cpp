@@ -559,6 +559,38 @@ void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
     QCOMPARE(ahead, whole);
 }
 
+// Mid-fade the incoming picture shows where its view is: grown to the view's scale about the
+// frame's centre, as the view drawn at that scale looks (a little soft at most).
+void DeviceCardTest::incomingPictureGrowsWithItsView()
+{
+    QVERIFY(settleMotions());
+    ScaledCard fading(Skin::glass, Skin::digital, 1, true);
+    fading.render();
+    DeviceCard::animated(Motion::spring(3, 1), [&] { fading.model.setSkin(Skin::digital, 0); });
+    CardItem* coming = fading.card->view();
+    const auto* picture = qobject_cast<SubtreePicture*>(coming->graphicsEffect());
+    QVERIFY(QTest::qWaitFor([&] { fading.render(); return picture->drawn(); }, 5000));
+    for (CardItem* going : fading.card->leaving())
+        going->hide();
+    coming->setOpacity(1);
+    coming->setScale(DeviceCard::enterScale);
+    const QImage shown = fading.render();
+
+    ScaledCard resting(Skin::digital, Skin::glass, 1, true);
+    resting.card->view()->setScale(DeviceCard::enterScale);
+    const QImage drawn = resting.render();
+    QCOMPARE(shown.size(), drawn.size());
+    qsizetype apart = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 64)
+                ++apart;
+        }
+    QVERIFY2(apart * 200 < qsizetype(shown.width()) * shown.height(), qPrintable(QString::number(apart)));
+}
+
 // The incoming view fades in as the picture it was drawn as: its disc starts turning once it
 // rests, from where the picture showed it, never a jump; the view going out stops at once.
 void DeviceCardTest::incomingViewMovesOnceItRests()

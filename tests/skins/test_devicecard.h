@@ -19,6 +19,7 @@ private slots:
     void crossFadeDrawsEachPictureOnce();
     void incomingPictureDrawnAheadIsWhole_data();
     void incomingPictureDrawnAheadIsWhole();
+    void incomingPictureGrowsWithItsView();
     void incomingViewMovesOnceItRests();
     void freshViewFindsItsBodyDrawn_data();
     void freshViewFindsItsBodyDrawn();

@@ -139,26 +139,28 @@ bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint
 
 void SubtreePicture::draw(QPainter* painter)
 {
-    const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
-    const QTransform toNow = rest() * now.inverted(); // from the item at scale 1 to the item now
-    const QTransform device = DevicePixels::cleaned(toNow * painter->deviceTransform());
     // Fully opaque and still, the item looks as its picture would: no need to draw it yet.
     if (!drawn() && m_drawn == Drawn::asCached && m_item.effectiveOpacity() >= 1) {
         drawSource(painter);
         return;
     }
-    if (!drawn() && !drawOn(device, *painter)) {
-        drawSource(painter); // rotated or sheared: no picture to keep
-        return;
+    if (!drawn()) {
+        // Drawn where the item rests at scale 1, whatever its scale now.
+        const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
+        const QTransform toRest = rest() * now.inverted();
+        if (!drawOn(DevicePixels::cleaned(toRest * painter->deviceTransform()), *painter)) {
+            drawSource(painter); // rotated or sheared: no picture to keep
+            return;
+        }
     }
-    const DevicePixels at(device, m_bounds);
+    // Shown where the item is now: scaled with it, pixel for pixel once it rests.
+    const DevicePixels at(DevicePixels::cleaned(painter->deviceTransform()), m_bounds);
     if (at.valid && DevicePixels::same(at.local, m_local) && at.pixels.size() == m_image.size()) {
-        at.copy(*painter, m_image, true); // where it was drawn: pixel for pixel
+        at.copy(*painter, m_image, true);
         return;
     }
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setWorldTransform(toNow, true);
     drawImageInBands(*painter, m_area, m_image);
     painter->restore();
 }

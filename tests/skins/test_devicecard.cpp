@@ -589,6 +589,12 @@ void DeviceCardTest::incomingPictureGrowsWithItsView()
                 ++apart;
         }
     QVERIFY2(apart * 200 < qsizetype(shown.width()) * shown.height(), qPrintable(QString::number(apart)));
+
+    // Within a fraction of a pixel of its rest (a spring's tail) it shows as it rests, pixel for pixel.
+    coming->setScale(1);
+    const QImage atRest = fading.render();
+    coming->setScale(0.9995);
+    QCOMPARE(fading.render(), atRest);
 }
 
 // The incoming view fades in as the picture it was drawn as: its disc starts turning once it

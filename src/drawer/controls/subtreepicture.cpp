@@ -20,6 +20,17 @@ int madeCount = 0;
 // the scene is composited.
 constexpr qint64 aheadBudgetNs = 4'000'000;
 
+// No corner of rect lies half a device pixel or more apart under a and b.
+bool withinHalfPixel(const QTransform& a, const QTransform& b, const QRectF& rect)
+{
+    for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+        const QPointF apart = a.map(corner) - b.map(corner);
+        if (std::abs(apart.x()) >= 0.5 || std::abs(apart.y()) >= 0.5)
+            return false;
+    }
+    return true;
+}
+
 bool stacksBehind(const QGraphicsItem& child)
 {
     return child.flags() & QGraphicsItem::ItemStacksBehindParent
@@ -144,17 +155,17 @@ void SubtreePicture::draw(QPainter* painter)
         drawSource(painter);
         return;
     }
-    if (!drawn()) {
-        // Drawn where the item rests at scale 1, whatever its scale now.
-        const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
-        const QTransform toRest = rest() * now.inverted();
-        if (!drawOn(DevicePixels::cleaned(toRest * painter->deviceTransform()), *painter)) {
-            drawSource(painter); // rotated or sheared: no picture to keep
-            return;
-        }
+    const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
+    const QTransform device = DevicePixels::cleaned(painter->deviceTransform());
+    const QTransform resting = DevicePixels::cleaned(rest() * now.inverted() * painter->deviceTransform());
+    // Drawn where the item rests at scale 1, whatever its scale now.
+    if (!drawn() && !drawOn(resting, *painter)) {
+        drawSource(painter); // rotated or sheared: no picture to keep
+        return;
     }
-    // Shown where the item is now: scaled with it, pixel for pixel once it rests.
-    const DevicePixels at(DevicePixels::cleaned(painter->deviceTransform()), m_bounds);
+    // Shown where the item is now, scaled with it; within half a pixel of where it rests (a
+    // spring's tail), pixel for pixel as drawn there.
+    const DevicePixels at(withinHalfPixel(device, resting, m_bounds) ? resting : device, m_bounds);
     if (at.valid && DevicePixels::same(at.local, m_local) && at.pixels.size() == m_image.size()) {
         at.copy(*painter, m_image, true);
         return;

@@ -4,6 +4,7 @@
 #include "drawer/controls/equalizerbars.h"
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/iconbutton.h"
+#include "drawer/controls/inbands.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/picturememory.h"
@@ -1016,6 +1017,44 @@ void ControlsTest::layerCopyKeepsToTheRepaintedPlaces()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             QCOMPARE(image.pixel(x, y), places.contains(QPoint(x, y)) ? whole.pixel(x, y) : qRgb(40, 44, 52));
+}
+
+void ControlsTest::bigScaledCopyDrawsAsOnePainter_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QRegion>("places"); // the repaint's own clip, in device pixels; none: all
+    QTest::addRow("whole, density 1") << 1.0 << QRegion();
+    QTest::addRow("two places, density 2") << 2.0 << (QRegion(30, 40, 500, 300) + QRegion(200, 700, 600, 333));
+}
+
+// A card-sized picture scaled and faded (a skin change's incoming view) is shared out among
+// threads: the pixels are those one painter draws, in every place the repaint covers and only there.
+void ControlsTest::bigScaledCopyDrawsAsOnePainter()
+{
+    QFETCH(double, ratio);
+    QFETCH(QRegion, places);
+    QImage picture(QSize(540, 560) * ratio, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qPremultiply(qRgba(x * 7, y * 3, x ^ y, 120 + (x + y) % 136)));
+    const QRectF target(QPointF(13.3, 9.7), QSizeF(540, 560) * 0.93);
+    const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(QSize(600, 620) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(40, 44, 52));
+        image.paintEngine()->setSystemClip(places);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(0.6);
+        draw(p);
+        p.end();
+        return image;
+    };
+    const QImage shared = drawn([&](QPainter& p) { drawImageInBands(p, target, picture); });
+    const QImage one = drawn([&](QPainter& p) { p.drawImage(target, picture); });
+    QCOMPARE(shared, one);
+    if (!places.isEmpty())
+        QCOMPARE(shared.pixel(0, 0), qRgb(40, 44, 52)); // outside the places: untouched
 }
 
 namespace {

@@ -45,6 +45,8 @@ private slots:
     void layerHoleLeavesOutWholePixelsOnly();
     void layerCopyKeepsToTheRepaintedPlaces_data();
     void layerCopyKeepsToTheRepaintedPlaces();
+    void bigScaledCopyDrawsAsOnePainter_data();
+    void bigScaledCopyDrawsAsOnePainter();
     void fontWidthsRise_data();
     void fontWidthsRise();
     void fontDrawsTheFaceAskedFor_data();

@@ -21,5 +21,6 @@ void forEachBand(const QRegion& area, int rows, const std::function<void(const Q
 // was at the call.
 void drawInBands(QPainter& painter, const QRegion& area, const std::function<void()>& draw, int rows = bandRows);
 
-// Draws image into target (in the painter's coordinates) in bands, as painter.drawImage would.
+// Draws image into target (in the painter's coordinates) in bands, as painter.drawImage would; a
+// big one straight onto a raster image is shared out among the pool's threads.
 void drawImageInBands(QPainter& painter, const QRectF& target, const QImage& image);

@@ -309,14 +309,27 @@ void Cover::paintShadows(QPainter& painter, double paused) const
                      shadow.offset);
 }
 
-void Cover::paintLayer(QPainter& painter, const Face& face, double paused) const
+void Cover::paintLayer(QPainter& painter, const Face& face, double paused)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
     clipToBound(painter);
     paintShadows(painter, paused);
-    paintFaceLayer(painter, face);
+    paintFace(painter, face);
     painter.restore();
+}
+
+// A face that has just faded in left its picture, where it lies 1:1: copied, not drawn again.
+void Cover::paintFace(QPainter& painter, const Face& face)
+{
+    const LayerCache::Key key = faceKey(face);
+    const auto draw = [&](QPainter& p) { paintFaceLayer(p, face); };
+    if (!m_incoming.holds(painter.deviceTransform(), square(), key)) {
+        draw(painter);
+        return;
+    }
+    const QImage& picture = m_incoming.picture(painter, painter.deviceTransform(), square(), key, draw);
+    DevicePixels(painter, square()).copy(painter, picture, true);
 }
 
 void Cover::paintFaceLayer(QPainter& painter, const Face& face) const

@@ -67,7 +67,8 @@ private:
     void clipToBound(QPainter& painter) const;
     void paintShadows(QPainter& painter, double paused) const;
     // The shadows and the face, within the owner's outline.
-    void paintLayer(QPainter& painter, const Face& face, double paused) const;
+    void paintLayer(QPainter& painter, const Face& face, double paused);
+    void paintFace(QPainter& painter, const Face& face);
     void paintFaceLayer(QPainter& painter, const Face& face) const;
     void paintPicture(QPainter& painter, const QImage& image) const;
     void paintPlaceholder(QPainter& painter, const Face& face) const;

@@ -698,6 +698,23 @@ void ControlsTest::picturesInPreparedMemoryStartClear()
     }
     QCOMPARE(fromBlock.pixel(15, 15), qRgb(255, 0, 0));
     QCOMPARE(fromBlock.pixel(5, 5), 0u);
+
+    // A big picture's memory, once the picture goes, serves the next one of about its size, cleared;
+    // while a copy of the picture lives, it is not handed out again.
+    const QSize big(900, 700);
+    QImage first = PictureMemory::image(big, QImage::Format_ARGB32_Premultiplied);
+    first.fill(Qt::red);
+    const uchar* memory = first.constBits();
+    QImage copy = first;
+    first = QImage();
+    QImage second = PictureMemory::image(big, QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(second.constBits() != memory);
+    QCOMPARE(copy.pixel(450, 350), qRgb(255, 0, 0));
+    second = QImage();
+    copy = QImage();
+    const QImage third = PictureMemory::image(big - QSize(0, 100), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(third.constBits(), memory);
+    QVERIFY(clear(third));
 }
 
 void ControlsTest::shadowFadesWithoutBlurringAgain_data()
@@ -855,6 +872,29 @@ void ControlsTest::layerRedrawsOnlyForANewKeyOrScale()
     frame(LayerCache::key(QStringLiteral("cover b"), 0.5), 1.4, QPointF(12.5, 3));
     QCOMPARE(painted, 5);
     QCOMPARE(cache.draws(), 5);
+}
+
+// A layer drawn anew at its size (a new cover) draws into the memory of the one before, from
+// clear, when nothing else holds that picture; a picture still held elsewhere keeps its pixels.
+void ControlsTest::layerDrawnAnewReusesOnlyItsOwnMemory()
+{
+    QImage target(80, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&target);
+    LayerCache cache;
+    const QRectF rect(0, 0, 60, 40);
+    const auto picture = [&](int key, QColor colour, const QRectF& filled) -> const QImage& {
+        return cache.picture(p, QTransform(), rect, LayerCache::key(key), [&](QPainter& layer) { layer.fillRect(filled, colour); });
+    };
+    const QImage held = picture(1, Qt::blue, rect); // a caller mixing pictures holds a copy
+    picture(2, Qt::green, rect);
+    QCOMPARE(held.pixelColor(30, 20), QColor(Qt::blue));
+
+    const uchar* memory = picture(3, Qt::green, rect).constBits();
+    const QImage& next = picture(4, Qt::red, QRectF(0, 0, 30, 40));
+    QCOMPARE(next.constBits(), memory);
+    QCOMPARE(next.pixelColor(10, 20), QColor(Qt::red));
+    QCOMPARE(next.pixel(45, 20), 0u); // clear, not the green from before
+    QCOMPARE(cache.draws(), 4);
 }
 
 // Layers kept for the process serve caches made afresh (a view shown again); a layer of the track

@@ -38,6 +38,7 @@ private slots:
     void layerMatchesDirectDrawing_data();
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();
+    void layerDrawnAnewReusesOnlyItsOwnMemory();
     void keptLayerServesFreshCaches_data();
     void keptLayerServesFreshCaches();
     void mixedPicturesMatchPaintedOnes_data();

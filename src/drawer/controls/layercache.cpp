@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 int drawCount = 0;
@@ -112,9 +113,16 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, bool plain) cons
     copy(painter, image, QRegion(pixels), plain);
 }
 
-QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw) const
+QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw, QImage reuse) const
 {
-    QImage image = PictureMemory::image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image;
+    if (reuse.size() == pixels.size() && reuse.format() == QImage::Format_ARGB32_Premultiplied && reuse.isDetached()) {
+        image = std::move(reuse);
+        image.fill(Qt::transparent);
+    } else {
+        reuse = QImage(); // let go first: its memory may serve the new picture
+        image = PictureMemory::image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    }
     QPainter layer(&image);
     layer.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
     draw(layer);
@@ -175,6 +183,8 @@ const QImage& LayerCache::picture(const QPainter& hints, const QTransform& devic
 void LayerCache::take(const QPainter& hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw)
 {
     if (!takeKept(key, rect, device)) {
+        if (m_keptAs && m_kept == Kept::latestKey) // the earlier key's picture is not shown again
+            keptLayers().eraseIf([&](const KeptLayer& k) { return k.name == QByteArrayView(m_keptAs) && k.key != key; });
         redraw(hints, device, draw);
         keep(key, rect);
     }
@@ -185,10 +195,14 @@ void LayerCache::take(const QPainter& hints, const DevicePixels& device, Key key
 void LayerCache::redraw(const QPainter& painter, const DevicePixels& device, const Draw& draw)
 {
     const Rescaling::Sharp kept;
-    m_image = device.drawn([&painter, &draw](QPainter& layer) {
-        layer.setRenderHints(painter.renderHints());
-        draw(layer);
-    });
+    // The picture drawn before, if nothing else holds it, lends its memory to the new one: a new
+    // cover's layer then touches no fresh pages mid-animation.
+    m_image = device.drawn(
+        [&painter, &draw](QPainter& layer) {
+            layer.setRenderHints(painter.renderHints());
+            draw(layer);
+        },
+        std::exchange(m_image, QImage()));
     m_transform = device.local;
     m_pixels = device.pixels;
     ++m_draws;
@@ -231,10 +245,7 @@ void LayerCache::keep(Key key, const QRectF& rect) const
 {
     if (!m_keptAs)
         return;
-    const KeptLayer entry = kept(m_keptAs, key, rect, m_transform);
-    if (m_kept == Kept::latestKey)
-        keptLayers().eraseIf([&](const KeptLayer& k) { return k.name == entry.name && k.key != key; });
-    keptLayers().insert(entry, m_image);
+    keptLayers().insert(kept(m_keptAs, key, rect, m_transform), m_image);
 }
 
 // The whole picture (holes too) where its pixels fall on the item now.

@@ -35,8 +35,9 @@ struct DevicePixels {
     void copy(QPainter& painter, const QImage& image, bool plain) const;
     // The whole pixels inside rect (item coordinates) under local; empty if there are none.
     QRect inside(const QRectF& rect) const;
-    // A clear picture of pixels' size with draw (item coordinates) painted under local.
-    QImage drawn(const std::function<void(QPainter&)>& draw) const;
+    // A clear picture of pixels' size with draw (item coordinates) painted under local; in reuse's
+    // memory where reuse is such a picture that nothing else holds.
+    QImage drawn(const std::function<void(QPainter&)>& draw, QImage reuse = QImage()) const;
 };
 
 // A still layer of an item (a backdrop, a body, a shadow) drawn once into an image at device

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -21,9 +23,70 @@ struct Block {
 QList<std::shared_ptr<Block>> blocks;
 int servedCount = 0;
 
-void release(void* data)
+// A big picture's memory, given back when the picture goes, kept for the next one of about its
+// size: a new cover's backdrop then lands in pages the old one had touched.
+struct Spare {
+    uchar* data;
+    qsizetype bytes;
+};
+constexpr qsizetype recycledFrom = qsizetype(1) << 20; // smaller pictures come and go through malloc
+constexpr qsizetype spareBudget = qsizetype(24) << 20; // a few card-sized pictures at density 2
+
+std::mutex spareLock; // a picture's last copy may go on another thread
+QList<Spare>& spares() // most recent first; never destroyed, as pictures kept for the process outlive it
 {
-    delete[] static_cast<uchar*>(data);
+    static auto* list = new QList<Spare>;
+    return *list;
+}
+
+void freeLater(QList<Spare> gone)
+{
+    if (!gone.isEmpty())
+        std::thread([gone = std::move(gone)] {
+            for (const Spare& spare : gone)
+                delete[] spare.data;
+        }).detach();
+}
+
+void recycle(void* info)
+{
+    const std::unique_ptr<Spare> spare(static_cast<Spare*>(info));
+    if (spare->bytes < recycledFrom) {
+        delete[] spare->data;
+        return;
+    }
+    QList<Spare> gone;
+    {
+        const std::lock_guard lock(spareLock);
+        QList<Spare>& list = spares();
+        list.prepend(*spare);
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            kept += list[i].bytes;
+            if (kept > spareBudget) {
+                gone = list.mid(i);
+                list.resize(i);
+                break;
+            }
+        }
+    }
+    freeLater(std::move(gone)); // giving pages back costs as touching them did
+}
+
+// A block of at least bytes and no more than twice as many given back earlier, if any.
+std::optional<Spare> takeSpare(qsizetype bytes)
+{
+    const std::lock_guard lock(spareLock);
+    QList<Spare>& list = spares();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].bytes >= bytes && list[i].bytes <= 2 * bytes)
+            return list.takeAt(i);
+    return std::nullopt;
+}
+
+QImage wrap(const Spare& memory, const QSize& size, qsizetype bytesPerLine, QImage::Format format)
+{
+    return QImage(memory.data, size.width(), size.height(), bytesPerLine, format, recycle, new Spare(memory));
 }
 
 // Giving pages back costs as touching them did: done on a thread of its own too.
@@ -58,14 +121,21 @@ QImage image(const QSize& size, QImage::Format format)
         // A small picture would hold a block a big one is waiting for.
         if (block.bytes < bytes || bytes < block.bytes / 2 || !block.ready.load(std::memory_order_acquire))
             continue;
-        uchar* data = block.data.release();
+        const Spare memory {block.data.release(), block.bytes};
         blocks.removeAt(i);
         ++servedCount;
-        return QImage(data, size.width(), size.height(), bytesPerLine, format, release, data);
+        return wrap(memory, size, bytesPerLine, format);
     }
-    QImage own(size, format);
-    own.fill(0);
-    return own;
+    if (bytes < recycledFrom) {
+        QImage own(size, format);
+        own.fill(0);
+        return own;
+    }
+    std::optional<Spare> memory = takeSpare(bytes);
+    if (!memory)
+        memory = Spare {std::make_unique_for_overwrite<uchar[]>(size_t(bytes)).release(), bytes};
+    std::memset(memory->data, 0, size_t(bytes));
+    return wrap(*memory, size, bytesPerLine, format);
 }
 
 void drop()

@@ -10,7 +10,8 @@ namespace PictureMemory {
 // Starts making count blocks of bytes each ready, in place of any not taken yet.
 void prepare(qsizetype bytes, int count);
 // A picture of size in format, cleared to zero: in a block made ready when one is done, large
-// enough and no more than twice as large, else in memory of its own.
+// enough and no more than twice as large, else in memory of its own. A big picture's memory is
+// kept, when the picture goes, for the next big picture of about its size.
 QImage image(const QSize& size, QImage::Format format);
 // Lets go of the blocks not taken.
 void drop();

@@ -480,7 +480,10 @@ void DeviceCardTest::crossFadeDrawsEachPictureOnce()
         CardItem* going = once.card->view();
         const QImage shown = ownPicture(*going);
         QImage fading;
-        playThrough(once, [&] { fading = ownPicture(*going); });
+        // A slower fade: a loaded machine's stalled frame would carry the menu's spring from
+        // before mid-way to its end, leaving no frame to look at.
+        DeviceCard::animated(Motion::spring(1.5, 1), [&] { playThrough(once, [&] { fading = ownPicture(*going); }); });
+        QVERIFY(!fading.isNull());
         QCOMPARE(fading, shown);
         QVERIFY(settleMotions());
         once.render();

@@ -115,14 +115,7 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, bool plain) cons
 
 QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw, QImage reuse) const
 {
-    QImage image;
-    if (reuse.size() == pixels.size() && reuse.format() == QImage::Format_ARGB32_Premultiplied && reuse.isDetached()) {
-        image = std::move(reuse);
-        image.fill(Qt::transparent);
-    } else {
-        reuse = QImage(); // let go first: its memory may serve the new picture
-        image = PictureMemory::image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    }
+    QImage image = PictureMemory::reused(std::move(reuse), pixels.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter layer(&image);
     layer.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
     draw(layer);

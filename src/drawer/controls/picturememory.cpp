@@ -138,6 +138,16 @@ QImage image(const QSize& size, QImage::Format format)
     return wrap(*memory, size, bytesPerLine, format);
 }
 
+QImage reused(QImage old, const QSize& size, QImage::Format format)
+{
+    if (old.size() == size && old.format() == format && old.isDetached()) {
+        old.fill(0);
+        return old;
+    }
+    old = QImage(); // let go first: its memory may serve the new picture
+    return image(size, format);
+}
+
 void drop()
 {
     letGo();

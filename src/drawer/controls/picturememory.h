@@ -13,6 +13,9 @@ void prepare(qsizetype bytes, int count);
 // enough and no more than twice as large, else in memory of its own. A big picture's memory is
 // kept, when the picture goes, for the next big picture of about its size.
 QImage image(const QSize& size, QImage::Format format);
+// A clear picture of size in format: in old's memory where old is such a picture that nothing
+// else holds (a layer drawn anew at its size then touches no fresh pages), else as image gives.
+QImage reused(QImage old, const QSize& size, QImage::Format format);
 // Lets go of the blocks not taken.
 void drop();
 // How many pictures were given blocks made ready (for tests and benchmarks).

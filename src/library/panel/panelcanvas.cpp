@@ -1,6 +1,7 @@
 #include "library/panel/panelcanvas.h"
 
 #include "drawer/controls/inbands.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/rescaling.h"
 #include "library/panel/libraryview.h"
 #include "library/panel/thumbnailcache.h"
@@ -10,6 +11,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 PanelCanvas::PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* parent)
     : QGraphicsView(scene, parent)
@@ -17,7 +19,7 @@ PanelCanvas::PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* p
 {
     // Changes that come while the view moves or hides (new rows, a thumbnail) show in the next
     // picture.
-    const auto drop = [this] { m_picture = QImage(); };
+    const auto drop = [this] { m_shown = false; };
     connect(&m_content, &LibraryView::contentChanged, this, drop);
     connect(&m_content.thumbnails(), &ThumbnailCache::loaded, this, drop);
 }
@@ -25,12 +27,13 @@ PanelCanvas::PanelCanvas(QGraphicsScene* scene, LibraryView& content, QWidget* p
 const QImage& PanelCanvas::restPicture()
 {
     const double ratio = devicePixelRatioF();
-    if (!m_picture.isNull() && m_picture.devicePixelRatio() == ratio)
+    if (m_shown && m_picture.devicePixelRatio() == ratio)
         return m_picture;
     const QRectF area = m_content.boundingRect();
-    QImage picture((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // In the memory of the picture it replaces: a panel opened again touches no fresh pages.
+    QImage picture = PictureMemory::reused(std::exchange(m_picture, QImage()), (area.size() * ratio).toSize(),
+                                           QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
     // Drawn where the view rests and kept there: its layers are drawn sharp, as they rest.
     const Rescaling::Sharp sharp;
     const QSignalBlocker quiet(m_content);
@@ -45,7 +48,8 @@ const QImage& PanelCanvas::restPicture()
     m_content.setScale(scale);
     m_content.setOpacity(opacity);
     ++m_pictures;
-    m_picture = picture;
+    m_picture = std::move(picture);
+    m_shown = true;
     return m_picture;
 }
 
@@ -53,7 +57,7 @@ void PanelCanvas::paintEvent(QPaintEvent* event)
 {
     if (!m_content.presenceMoving()) {
         // What the scene shows now may differ from the picture.
-        m_picture = QImage();
+        m_shown = false;
         QGraphicsView::paintEvent(event);
         return;
     }

@@ -30,6 +30,7 @@ private:
     void showPicture(QPainter& painter, const QRegion& exposed) const;
 
     LibraryView& m_content;
-    QImage m_picture;
+    QImage m_picture; // its memory is kept while the scene paints itself, for the next picture
+    bool m_shown = false; // m_picture is the panel as it shows at rest
     int m_pictures = 0;
 };

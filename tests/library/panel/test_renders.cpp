@@ -210,12 +210,15 @@ void TestPanelRenders::panelWindowMovesOnePicture()
     };
     playThrough(false);
     QVERIFY(settleMotions());
+    const uchar* closedIn = canvas->restPicture().constBits();
     if (newRowsWhileHidden)
         player.lib().setQueue(songs().mid(0, 2));
     if (rowsArriveOnTheWay)
         player.lib().setQueue(songs().mid(0, 3));
     playThrough(true);
     QCOMPARE(canvas->pictures() - picturesBefore, pictures);
+    // A picture drawn anew goes into the memory of the one before: no fresh pages mid-motion.
+    QCOMPARE(canvas->restPicture().constBits(), closedIn);
     QCOMPARE(DrawnPictures().since(before).blurs, 0);
     if (newRowsWhileHidden)
         return;

@@ -898,7 +898,8 @@ void ControlsTest::layerDrawnAnewReusesOnlyItsOwnMemory()
 }
 
 // Layers kept for the process serve caches made afresh (a view shown again); a layer of the track
-// playing keeps only its latest key's picture, so covers played one after another do not pile up.
+// playing keeps only its latest key's picture for each extent, so covers played one after another
+// do not pile up.
 void ControlsTest::keptLayerServesFreshCaches_data()
 {
     QTest::addColumn<bool>("latestOnly");
@@ -911,13 +912,13 @@ void ControlsTest::keptLayerServesFreshCaches()
     QFETCH(bool, latestOnly);
     LayerCache::dropKept();
     int painted = 0;
-    const auto freshFrame = [&](const QString& cover) {
+    const auto freshFrame = [&](const QString& cover, const QRectF& extent = QRectF(0, 0, 60, 40)) {
         LayerCache cache(LayerCache::Copy::plain, "test layer",
                          latestOnly ? LayerCache::Kept::latestKey : LayerCache::Kept::everyKey);
         QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&image);
         p.translate(3.5, 2);
-        cache.paint(p, QRectF(0, 0, 60, 40), LayerCache::key(cover), [&](QPainter& layer) {
+        cache.paint(p, extent, LayerCache::key(cover), [&](QPainter& layer) {
             ++painted;
             drawSample(layer);
         });
@@ -929,6 +930,11 @@ void ControlsTest::keptLayerServesFreshCaches()
     QCOMPARE(painted, 2);
     freshFrame(QStringLiteral("cover a"));
     QCOMPARE(painted, latestOnly ? 3 : 2);
+    // The same layer of another extent (another window's) taking a new key keeps this one's.
+    const int before = painted;
+    freshFrame(QStringLiteral("cover c"), QRectF(0, 0, 80, 30));
+    freshFrame(QStringLiteral("cover a"));
+    QCOMPARE(painted, before + 1);
     LayerCache::dropKept();
 }
 

@@ -177,7 +177,9 @@ void LayerCache::take(const QPainter& hints, const DevicePixels& device, Key key
 {
     if (!takeKept(key, rect, device)) {
         if (m_keptAs && m_kept == Kept::latestKey) // the earlier key's picture is not shown again
-            keptLayers().eraseIf([&](const KeptLayer& k) { return k.name == QByteArrayView(m_keptAs) && k.key != key; });
+            keptLayers().eraseIf([&](const KeptLayer& k) {
+                return k.name == QByteArrayView(m_keptAs) && k.rect == rect && k.key != key;
+            });
         redraw(hints, device, draw);
         keep(key, rect);
     }

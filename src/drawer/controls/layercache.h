@@ -59,7 +59,8 @@ public:
     enum class Copy { painterHints, plain };
 
     // Which of a kept layer's pictures stay kept: every key's (a finish, a size), or only the
-    // latest key's, for a layer of the track playing, whose earlier covers are not shown again.
+    // latest key's for each rect, for a layer of the track playing, whose earlier covers are not
+    // shown again (a card's backdrop and the library panel's keep one each).
     enum class Kept { everyKey, latestKey };
 
     explicit LayerCache(Copy copy = Copy::painterHints) : m_copy(copy) {}

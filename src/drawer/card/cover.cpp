@@ -2,6 +2,7 @@
 
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/inbands.h"
+#include "drawer/controls/picturememory.h"
 #include "drawer/controls/pixelmix.h"
 #include "drawer/controls/tones.h"
 #include "drawer/controls/shadow.h"
@@ -131,12 +132,10 @@ QTransform Cover::ownScale() const
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const Face under = m_fade.progress() < 1 ? m_outgoing : current();
-    if (m_pause.animating()) {
+    if (m_pause.animating())
         paintMoving(*painter, under);
-    } else {
-        m_moving = QImage();
+    else
         paintResting(*painter, under);
-    }
     if (m_fade.progress() < 1 && m_fade.newVisible()) {
         painter->save();
         painter->setOpacity(painter->opacity() * m_fade.progress());
@@ -195,7 +194,7 @@ bool Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double pa
     const QRegion interior = inside.translated(-unscaled.pixels.topLeft()); // in the picture's pixels
     const bool faceKept = m_moving.size() == playing.size() && m_movingFace == placed && !interior.isEmpty();
     if (m_moving.size() != playing.size())
-        m_moving = QImage(playing.size(), QImage::Format_ARGB32_Premultiplied);
+        m_moving = PictureMemory::reused(std::exchange(m_moving, QImage()), playing.size(), QImage::Format_ARGB32_Premultiplied);
     m_movingFace = interior.isEmpty() ? 0 : placed;
     if (!faceKept)
         mixPixels(m_moving, playing, pausedLook, 0, interior);

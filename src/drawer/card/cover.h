@@ -87,7 +87,7 @@ private:
     std::array<LayerCache, 2> m_looks{LayerCache(LayerCache::Copy::plain, "cover playing", LayerCache::Kept::latestKey),
                                       LayerCache(LayerCache::Copy::plain, "cover paused", LayerCache::Kept::latestKey)};
     LayerCache m_layer{LayerCache::Copy::plain}; // at rest at any other scale: the shadows and the face
-    QImage m_moving;
+    QImage m_moving; // kept at rest: every pause and play blends into the same memory
     LayerCache::Key m_movingFace = 0; // the face and placing whose opaque interior m_moving holds
     // The last two arts looked at (the outgoing and the current cover) and whether each is opaque.
     mutable std::array<std::pair<qint64, bool>, 2> m_checkedArt {};

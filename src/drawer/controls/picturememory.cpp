@@ -32,11 +32,16 @@ struct Spare {
 constexpr qsizetype recycledFrom = qsizetype(1) << 20; // smaller pictures come and go through malloc
 constexpr qsizetype spareBudget = qsizetype(24) << 20; // a few card-sized pictures at density 2
 
-std::mutex spareLock; // a picture's last copy may go on another thread
-QList<Spare>& spares() // most recent first; never destroyed, as pictures kept for the process outlive it
+// Never destroyed, lock included: pictures kept for the process give their memory back after
+// static destruction.
+struct Spares {
+    std::mutex lock; // a picture's last copy may go on another thread
+    QList<Spare> list; // most recent first
+};
+Spares& spares()
 {
-    static auto* list = new QList<Spare>;
-    return *list;
+    static auto* spares = new Spares;
+    return *spares;
 }
 
 void freeLater(QList<Spare> gone)
@@ -57,8 +62,8 @@ void recycle(void* info)
     }
     QList<Spare> gone;
     {
-        const std::lock_guard lock(spareLock);
-        QList<Spare>& list = spares();
+        const std::lock_guard lock(spares().lock);
+        QList<Spare>& list = spares().list;
         list.prepend(*spare);
         qsizetype kept = 0;
         for (qsizetype i = 0; i < list.size(); ++i) {
@@ -76,8 +81,8 @@ void recycle(void* info)
 // A block of at least bytes and no more than twice as many given back earlier, if any.
 std::optional<Spare> takeSpare(qsizetype bytes)
 {
-    const std::lock_guard lock(spareLock);
-    QList<Spare>& list = spares();
+    const std::lock_guard lock(spares().lock);
+    QList<Spare>& list = spares().list;
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list[i].bytes >= bytes && list[i].bytes <= 2 * bytes)
             return list.takeAt(i);

@@ -14,6 +14,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,12 @@ std::optional<Motion> pending;
 // itself, still, as it looks); the fade shows them from the frame after both are drawn, or from
 // hurryAt on whatever is left of them. Parts start from the spring's second step: its first is
 // due while the frame of the change (a menu closing, the settings stored) is still under way,
-// and would only lengthen that frame.
+// and would only lengthen that frame. A part is drawn just after its frame has gone out to the
+// screen, in the time before the next, so that it delays no frame.
 struct DeviceCard::Transition {
     static constexpr double hurryAt = 0.2;
     static constexpr int firstAheadStep = 2; // the change's own showing counts as the first
+    static constexpr int aheadAfterMs = 1; // long enough for the event loop to send the frame
 
     Transition(const Motion& motion, SubtreePicture* outgoing, SubtreePicture& incoming,
                std::function<void(double)> show)
@@ -45,14 +48,25 @@ struct DeviceCard::Transition {
         , progress(&clock, 0, motion, std::move(show))
     {
         progress.setRescaling(true);
+        ahead.setSingleShot(true);
+        ahead.setTimerType(Qt::PreciseTimer);
+        ahead.setInterval(aheadAfterMs);
+        QObject::connect(&ahead, &QTimer::timeout, &clock, [this] { drawAhead(); });
     }
     bool drawn() const { return (!outgoing || outgoing->drawn()) && incoming.drawn(); }
-    void drawAhead(const QPainter& painter)
+    // A part for the frame painter is drawing, once that frame is out.
+    void drawAheadAfter(const QPainter& painter)
+    {
+        aheadDevice = painter.deviceTransform();
+        aheadHints = painter.renderHints();
+        ahead.start();
+    }
+    void drawAhead()
     {
         if (outgoing && !outgoing->drawn())
-            outgoing->drawAhead(painter);
+            outgoing->drawAhead(aheadDevice, aheadHints);
         else
-            incoming.drawAhead(painter);
+            incoming.drawAhead(aheadDevice, aheadHints);
     }
     // How far the fade has come to show, from where the spring was when the incoming picture was drawn.
     double shown(double spring)
@@ -67,8 +81,11 @@ struct DeviceCard::Transition {
     SubtreePicture& incoming;
     std::optional<double> from;
     int steps = 0; // how often the fade has been shown
-    bool aheadDue = false; // a frame of the fade, in which to draw a part ahead
+    bool aheadDue = false; // a frame of the fade, after which to draw a part ahead
+    QTransform aheadDevice; // the card's device transform in that frame
+    QPainter::RenderHints aheadHints;
     QObject clock;
+    QTimer ahead;
     AnimatedValue progress;
 };
 
@@ -249,13 +266,13 @@ QPainterPath DeviceCard::shape() const
 }
 
 // The card shows only its views; it is an item of its own for its frame and its menu. While a
-// fade waits for its pictures, each of its frames from firstAheadStep on draws a part of
-// it (once a frame: a repaint within the frame, of items the part updated, draws none).
+// fade waits for its pictures, each of its frames from firstAheadStep on is followed by a part
+// of them (once a frame: a repaint of items the part updated draws none).
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
         return;
-    m_transition->drawAhead(*painter);
+    m_transition->drawAheadAfter(*painter);
 }
 
 // A pick from the menu fades two pictures of views, drawn in the frame of the change and the

@@ -87,13 +87,13 @@ QTransform SubtreePicture::rest() const
     return QTransform::fromTranslate(m_item.x(), m_item.y());
 }
 
-void SubtreePicture::drawAhead(const QPainter& parentPainter)
+void SubtreePicture::drawAhead(const QTransform& parentDevice, QPainter::RenderHints hints)
 {
     if (!drawn())
-        drawOn(DevicePixels::cleaned(rest() * parentPainter.deviceTransform()), parentPainter, aheadBudgetNs);
+        drawOn(DevicePixels::cleaned(rest() * parentDevice), hints, aheadBudgetNs);
 }
 
-bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint64 budgetNs)
+bool SubtreePicture::drawOn(const QTransform& device, QPainter::RenderHints hints, qint64 budgetNs)
 {
     if (m_parts) {
         const DevicePixels now(device, m_bounds);
@@ -119,7 +119,7 @@ bool SubtreePicture::drawOn(const QTransform& device, const QPainter& like, qint
     QElapsedTimer clock;
     clock.start();
     QPainter p(&m_image);
-    p.setRenderHints(like.renderHints());
+    p.setRenderHints(hints);
     while (m_parts->next < pieces.size()) {
         const Piece& piece = pieces[m_parts->next];
         const QTransform onDevice = piece.toRoot * onImage;
@@ -159,7 +159,7 @@ void SubtreePicture::draw(QPainter* painter)
     const QTransform device = DevicePixels::cleaned(painter->deviceTransform());
     const QTransform resting = DevicePixels::cleaned(rest() * now.inverted() * painter->deviceTransform());
     // Drawn where the item rests at scale 1, whatever its scale now.
-    if (!drawn() && !drawOn(resting, *painter)) {
+    if (!drawn() && !drawOn(resting, painter->renderHints())) {
         drawSource(painter); // rotated or sheared: no picture to keep
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QGraphicsEffect>
 #include <QImage>
+#include <QPainter>
 #include <QTransform>
 #include <memory>
 
@@ -25,9 +26,10 @@ public:
     ~SubtreePicture() override;
 
     // Draws some more of the picture before it is first shown, a few items at a time so that
-    // no frame takes it all: parentPainter is the item's parent's painter, in whose frame the
-    // item will rest. Whatever is left is drawn at once when the item is first painted.
-    void drawAhead(const QPainter& parentPainter);
+    // no frame takes it all: parentDevice is the device transform of the item's parent, in whose
+    // frame the item will rest, and hints the render hints its painter draws with. Whatever is
+    // left is drawn at once when the item is first painted.
+    void drawAhead(const QTransform& parentDevice, QPainter::RenderHints hints);
     bool drawn() const { return !m_image.isNull() && !m_parts; }
 
     // How many pictures every such effect of the process has drawn (for tests and benchmarks).
@@ -41,10 +43,10 @@ private:
 
     // The item's transform in its parent at scale 1.
     QTransform rest() const;
-    // Draws the picture under device with the render hints of like, or goes on with one begun
-    // under the same device, until it is done or, given a budget (ns), the budget is spent.
-    // False when device cannot hold it.
-    bool drawOn(const QTransform& device, const QPainter& like, qint64 budgetNs = -1);
+    // Draws the picture under device with hints, or goes on with one begun under the same
+    // device, until it is done or, given a budget (ns), the budget is spent. False when device
+    // cannot hold it.
+    bool drawOn(const QTransform& device, QPainter::RenderHints hints, qint64 budgetNs = -1);
 
     QGraphicsItem& m_item;
     Drawn m_drawn;

@@ -21,6 +21,7 @@
 #include "anim/frameclock.h"
 #include "anim/rowrunner.h"
 #include "anim/xuser.h"
+#include "shared/heapreuse.h"
 
 #include <QGraphicsView>
 #include <QRegularExpression>
@@ -48,6 +49,7 @@ QList<AnimRow> askedRows(QList<AnimRow> rows)
 
 int measure(int argc, char** argv, int density)
 {
+    reuseFreedPictureMemory(); // the heap as the app sets it up
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_NO_GLIB", "1"); // see FrameClock
     QTemporaryDir config;

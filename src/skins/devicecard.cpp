@@ -1,6 +1,7 @@
 #include "skins/devicecard.h"
 
 #include "drawer/card/playercard.h"
+#include "drawer/controls/afterframe.h"
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/picturememory.h"
 #include "drawer/controls/rescaling.h"
@@ -14,7 +15,6 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -39,34 +39,23 @@ std::optional<Motion> pending;
 struct DeviceCard::Transition {
     static constexpr double hurryAt = 0.2;
     static constexpr int firstAheadStep = 2; // the change's own showing counts as the first
-    static constexpr int aheadAfterMs = 1; // long enough for the event loop to send the frame
 
     Transition(const Motion& motion, SubtreePicture* outgoing, SubtreePicture& incoming,
                std::function<void(double)> show)
         : outgoing(outgoing)
         , incoming(incoming)
+        , ahead([this](const QTransform& device, QPainter::RenderHints hints) { drawAhead(device, hints); })
         , progress(&clock, 0, motion, std::move(show))
     {
         progress.setRescaling(true);
-        ahead.setSingleShot(true);
-        ahead.setTimerType(Qt::PreciseTimer);
-        ahead.setInterval(aheadAfterMs);
-        QObject::connect(&ahead, &QTimer::timeout, &clock, [this] { drawAhead(); });
     }
     bool drawn() const { return (!outgoing || outgoing->drawn()) && incoming.drawn(); }
-    // A part for the frame painter is drawing, once that frame is out.
-    void drawAheadAfter(const QPainter& painter)
-    {
-        aheadDevice = painter.deviceTransform();
-        aheadHints = painter.renderHints();
-        ahead.start();
-    }
-    void drawAhead()
+    void drawAhead(const QTransform& device, QPainter::RenderHints hints)
     {
         if (outgoing && !outgoing->drawn())
-            outgoing->drawAhead(aheadDevice, aheadHints);
+            outgoing->drawAhead(device, hints);
         else
-            incoming.drawAhead(aheadDevice, aheadHints);
+            incoming.drawAhead(device, hints);
     }
     // How far the fade has come to show, from where the spring was when the incoming picture was drawn.
     double shown(double spring)
@@ -82,10 +71,8 @@ struct DeviceCard::Transition {
     std::optional<double> from;
     int steps = 0; // how often the fade has been shown
     bool aheadDue = false; // a frame of the fade, after which to draw a part ahead
-    QTransform aheadDevice; // the card's device transform in that frame
-    QPainter::RenderHints aheadHints;
+    AfterFrame ahead;
     QObject clock;
-    QTimer ahead;
     AnimatedValue progress;
 };
 
@@ -272,7 +259,7 @@ void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 {
     if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
         return;
-    m_transition->drawAheadAfter(*painter);
+    m_transition->ahead.ask(*painter);
 }
 
 // A pick from the menu fades two pictures of views, drawn in the frame of the change and the

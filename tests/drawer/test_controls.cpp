@@ -5,6 +5,7 @@
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/iconbutton.h"
 #include "drawer/controls/inbands.h"
+#include "drawer/controls/afterframe.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/marquee.h"
 #include "drawer/controls/picturememory.h"
@@ -874,6 +875,35 @@ void ControlsTest::layerRedrawsOnlyForANewKeyOrScale()
     QCOMPARE(cache.draws(), 5);
 }
 
+// Work asked for from a frame runs after it, under the transform it was asked with; two pieces
+// asked for in one frame take a gap each, so that no gap runs into the next frame.
+void ControlsTest::workAfterFrameTakesOneGapEach()
+{
+    QImage target(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter frame(&target);
+    frame.setRenderHint(QPainter::Antialiasing);
+    QList<QPair<int, QTransform>> ran;
+    AfterFrame first([&](const QTransform& device, QPainter::RenderHints hints) {
+        QVERIFY(hints.testFlag(QPainter::Antialiasing));
+        ran.append({1, device});
+    });
+    AfterFrame second([&](const QTransform& device, QPainter::RenderHints) { ran.append({2, device}); });
+    const QTransform resting = QTransform::fromScale(2, 2);
+    first.ask(frame, resting);
+    second.ask(frame);
+    QVERIFY(ran.isEmpty()); // nothing runs inside the frame
+    QTest::qWait(20);
+    QCOMPARE(ran.size(), 1);
+    QCOMPARE(ran[0].second, ran[0].first == 1 ? resting : QTransform());
+
+    // The next frame asks again for what is still to draw: it has the next gap.
+    (ran[0].first == 1 ? second : first).ask(frame, resting);
+    QTest::qWait(20);
+    QCOMPARE(ran.size(), 2);
+    QCOMPARE(ran[1].first + ran[0].first, 3);
+    QCOMPARE(ran[1].second, resting);
+}
+
 // A layer drawn anew at its size (a new cover) draws into the memory of the one before, from
 // clear, when nothing else holds that picture; a picture still held elsewhere keeps its pixels.
 void ControlsTest::layerDrawnAnewReusesOnlyItsOwnMemory()
@@ -883,7 +913,7 @@ void ControlsTest::layerDrawnAnewReusesOnlyItsOwnMemory()
     LayerCache cache;
     const QRectF rect(0, 0, 60, 40);
     const auto picture = [&](int key, QColor colour, const QRectF& filled) -> const QImage& {
-        return cache.picture(p, QTransform(), rect, LayerCache::key(key), [&](QPainter& layer) { layer.fillRect(filled, colour); });
+        return cache.picture(p.renderHints(), QTransform(), rect, LayerCache::key(key), [&](QPainter& layer) { layer.fillRect(filled, colour); });
     };
     const QImage held = picture(1, Qt::blue, rect); // a caller mixing pictures holds a copy
     picture(2, Qt::green, rect);

@@ -39,6 +39,7 @@ private slots:
     void layerMatchesDirectDrawing();
     void layerRedrawsOnlyForANewKeyOrScale();
     void layerDrawnAnewReusesOnlyItsOwnMemory();
+    void workAfterFrameTakesOneGapEach();
     void keptLayerServesFreshCaches_data();
     void keptLayerServesFreshCaches();
     void mixedPicturesMatchPaintedOnes_data();

@@ -219,6 +219,7 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     QTest::addColumn<QString>("animation");
     QTest::addColumn<double>("density");
     QTest::addColumn<int>("layers");
+    QTest::addColumn<int>("between");
     // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
     // Pause: of the paused look the shadows around the face, the cover at rest, the play key's
     // glow and disc under its swapping symbol, the play key with its new symbol.
@@ -226,10 +227,13 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     // started the pause from, and draws nothing.
     // Track change: the backdrop and the cover's face with the new cover (the pictures from
     // before fade out as they were kept), the cover at rest; the play key's glow in the new tint.
+    // Drawn between frames, not in the frame that first shows them: the paused cover at rest
+    // while the spring runs; the new face and backdrop while the fades are too faint to show
+    // them (at least the face: a frame stalled past the backdrop's first showing draws it there).
     for (double density : {1.0, 2.0}) {
-        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4;
-        QTest::addRow("play@%g", density) << QStringLiteral("play") << density << 2;
-        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 4;
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4 << 1;
+        QTest::addRow("play@%g", density) << QStringLiteral("play") << density << 2 << 0;
+        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 4 << 1;
     }
 }
 
@@ -238,6 +242,7 @@ void MotionTest::animationsDrawEachPictureOnce()
     QFETCH(QString, animation);
     QFETCH(double, density);
     QFETCH(int, layers);
+    QFETCH(int, between);
     const QImage art = CardStage::sampleCover(QColor(40, 160, 90), QColor(20, 40, 120));
     const auto setPlaying = [](PlayerModel& model, bool playing) {
         Track track = model.track();
@@ -257,13 +262,19 @@ void MotionTest::animationsDrawEachPictureOnce()
     };
     // Every frame painted, as the drawer's window would; one mid-way is kept for looking at.
     bool opaque = true;
+    int drawnBetween = 0;
     const auto playThrough = [&](CardScene& stage) {
         int frames = 0;
         QElapsedTimer clock;
         clock.start();
         bool saved = false;
+        drawnBetween = 0;
         while (!FrameDriver::shared().idle()) {
+            const DrawnPictures gap;
             QTest::qWait(4);
+            QCoreApplication::processEvents(); // what fell due while it slept, as the app's loop runs it
+            if (frames > 0)
+                drawnBetween += DrawnPictures().since(gap).layers;
             const QImage frame = stage.render(Qt::transparent);
             opaque = opaque && opaqueInside(frame);
             ++frames;
@@ -308,6 +319,7 @@ void MotionTest::animationsDrawEachPictureOnce()
     CardStage::saveIfAsked(settled, QStringLiteral("motion-%1-%2-settled").arg(animation).arg(density));
     const DrawnPictures drawn = DrawnPictures().since(rest);
     QVERIFY2(drawn.layers <= layers, qPrintable(QStringLiteral("%1 layers in %2 frames").arg(drawn.layers).arg(frames)));
+    QVERIFY2(drawnBetween >= between, qPrintable(QStringLiteral("%1 layers between frames").arg(drawnBetween)));
     QCOMPARE(drawn.blurs, 0);
     QCOMPARE(drawn.soft, 0);
 

@@ -1,5 +1,6 @@
 #include "drawer/card/cover.h"
 
+#include "drawer/controls/afterframe.h"
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/inbands.h"
 #include "drawer/controls/picturememory.h"
@@ -64,6 +65,14 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
         update();
     })
 {
+    m_incomingAhead = std::make_unique<AfterFrame>([this](const QTransform& device, QPainter::RenderHints hints) {
+        const Face incoming = current();
+        m_incoming.picture(hints, device, square(), faceKey(incoming), [&](QPainter& p) { paintIncomingFace(p, incoming); });
+    });
+    m_pausedAhead = std::make_unique<AfterFrame>([this](const QTransform& device, QPainter::RenderHints hints) {
+        const Face face = under();
+        m_layer.picture(hints, device, boundingRect(), restingKey(face, 1), [&](QPainter& p) { paintLayer(p, face, 1); });
+    });
     m_extent = shadowExtent(square(), playingShadow) | shadowExtent(square(), pausedShadow);
     m_pause.setRescaling(true);
     setTransformOriginPoint(side / 2, side / 2);
@@ -74,6 +83,8 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
     connect(&model, &PlayerModel::artChanged, this, [this] { update(); });
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
 }
+
+Cover::~Cover() = default;
 
 void Cover::setBound(const QPainterPath& inParent)
 {
@@ -112,6 +123,11 @@ Cover::Face Cover::current() const
     return {m_model.art(), m_model.tint(), m_look};
 }
 
+Cover::Face Cover::under() const
+{
+    return m_fade.progress() < 1 ? m_outgoing : current();
+}
+
 QRectF Cover::boundingRect() const
 {
     return m_extent;
@@ -120,7 +136,11 @@ QRectF Cover::boundingRect() const
 // The item's own scale about its centre: what the pause spring changes.
 QTransform Cover::ownScale() const
 {
-    const double s = scale();
+    return scaledAbout(scale());
+}
+
+QTransform Cover::scaledAbout(double s) const
+{
     const QPointF origin = transformOriginPoint();
     return QTransform(s, 0, 0, s, (1 - s) * origin.x(), (1 - s) * origin.y());
 }
@@ -131,21 +151,35 @@ QTransform Cover::ownScale() const
 // its own over the picture shown before it, from the first frame it shows in.
 void Cover::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const Face under = m_fade.progress() < 1 ? m_outgoing : current();
+    const Face face = under();
     if (m_pause.animating())
-        paintMoving(*painter, under);
+        paintMoving(*painter, face);
     else
-        paintResting(*painter, under);
-    if (m_fade.progress() < 1 && m_fade.newVisible()) {
-        painter->save();
-        painter->setOpacity(painter->opacity() * m_fade.progress());
-        const Face incoming = current();
-        m_incoming.paint(*painter, square(), faceKey(incoming), [&](QPainter& p) {
-            p.setRenderHint(QPainter::Antialiasing);
-            paintFaceLayer(p, incoming);
-        });
-        painter->restore();
+        paintResting(*painter, face);
+    if (m_fade.progress() < 1)
+        paintIncoming(*painter);
+}
+
+// The new face over the old, from the first frame the fade shows it in; in the frames before,
+// while the fade is still too faint to show, it is drawn in the time between them.
+void Cover::paintIncoming(QPainter& painter)
+{
+    const Face incoming = current();
+    if (!m_fade.newVisible()) {
+        if (!m_incoming.holds(painter.deviceTransform(), square(), faceKey(incoming)))
+            m_incomingAhead->ask(painter);
+        return;
     }
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_fade.progress());
+    m_incoming.paint(painter, square(), faceKey(incoming), [&](QPainter& p) { paintIncomingFace(p, incoming); });
+    painter.restore();
+}
+
+void Cover::paintIncomingFace(QPainter& painter, const Face& face) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintFaceLayer(painter, face);
 }
 
 // Playing, the cover rests as the playing look the pause spring starts and ends with.
@@ -153,8 +187,12 @@ void Cover::paintResting(QPainter& painter, const Face& face)
 {
     const double paused = m_pause.value();
     LayerCache& layer = paused == 0 ? m_looks[0] : m_layer;
-    layer.paint(painter, boundingRect(), LayerCache::key(faceKey(face), paused),
-                [&](QPainter& p) { paintLayer(p, face, paused); });
+    layer.paint(painter, boundingRect(), restingKey(face, paused), [&](QPainter& p) { paintLayer(p, face, paused); });
+}
+
+LayerCache::Key Cover::restingKey(const Face& face, double paused) const
+{
+    return LayerCache::key(faceKey(face), paused);
 }
 
 LayerCache::Key Cover::faceKey(const Face& face) const
@@ -169,7 +207,14 @@ LayerCache::Key Cover::faceKey(const Face& face) const
 void Cover::paintMoving(QPainter& painter, const Face& face)
 {
     const double paused = std::clamp(m_pause.value(), 0.0, 1.0);
-    const DevicePixels unscaled(DevicePixels::cleaned(ownScale().inverted() * painter.deviceTransform()), boundingRect());
+    const QTransform unscaledDevice = DevicePixels::cleaned(ownScale().inverted() * painter.deviceTransform());
+    if (m_pause.target() == 1) {
+        // The picture it comes to rest in, scaled as the item will be, drawn between the frames.
+        const QTransform resting = scaledAbout(pausedScale) * unscaledDevice;
+        if (!m_layer.holds(resting, boundingRect(), restingKey(face, 1)))
+            m_pausedAhead->ask(painter, resting);
+    }
+    const DevicePixels unscaled(unscaledDevice, boundingRect());
     if (!unscaled.valid || !blendLooks(unscaled, face, paused, painter)) {
         paintLayer(painter, face, paused);
         return;
@@ -209,7 +254,7 @@ LayerCache::Key Cover::lookKey(const Face& face, bool paused) const
 
 const QImage& Cover::lookPicture(const QPainter& hints, const QTransform& place, const Face& face, bool paused)
 {
-    return m_looks[paused].picture(hints, place, boundingRect(), lookKey(face, paused),
+    return m_looks[paused].picture(hints.renderHints(), place, boundingRect(), lookKey(face, paused),
                                    [&](QPainter& p) { drawLook(p, face, paused); });
 }
 
@@ -287,8 +332,7 @@ bool Cover::artOpaque(const QImage& art) const
 
 QRectF Cover::hiddenInParent() const
 {
-    const Face under = m_fade.progress() < 1 ? m_outgoing : current();
-    if (!isVisible() || effectiveOpacity() < 1 || !artOpaque(under.art))
+    if (!isVisible() || effectiveOpacity() < 1 || !artOpaque(under().art))
         return {};
     return mapRectToParent(faceInterior());
 }
@@ -327,7 +371,7 @@ void Cover::paintFace(QPainter& painter, const Face& face)
         draw(painter);
         return;
     }
-    const QImage& picture = m_incoming.picture(painter, painter.deviceTransform(), square(), key, draw);
+    const QImage& picture = m_incoming.picture(painter.renderHints(), painter.deviceTransform(), square(), key, draw);
     DevicePixels(painter, square()).copy(painter, picture, true);
 }
 

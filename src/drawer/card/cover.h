@@ -6,8 +6,10 @@
 
 #include <QGraphicsObject>
 #include <array>
+#include <memory>
 #include <utility>
 
+class AfterFrame;
 class PlayerModel;
 
 // The cover square with its placeholder, the advertisement badge and the paused look: a paused
@@ -21,6 +23,7 @@ public:
     static constexpr double pausedScale = 0.9;
 
     Cover(PlayerModel& model, double side = 272, QGraphicsItem* parent = nullptr);
+    ~Cover() override;
 
     // The owner's outline, in the owner's coordinates: the cover and its shadow stay inside it.
     void setBound(const QPainterPath& inParent);
@@ -49,9 +52,13 @@ private:
 
     void refresh(bool animated);
     Face current() const;
+    // The face under a new one fading in, or the current one.
+    Face under() const;
     QRectF square() const { return {0, 0, m_side, m_side}; }
     QTransform ownScale() const;
+    QTransform scaledAbout(double scale) const;
     LayerCache::Key faceKey(const Face& face) const;
+    LayerCache::Key restingKey(const Face& face, double paused) const;
     void paintResting(QPainter& painter, const Face& face);
     void paintMoving(QPainter& painter, const Face& face);
     LayerCache::Key lookKey(const Face& face, bool paused) const;
@@ -69,6 +76,8 @@ private:
     // The shadows and the face, within the owner's outline.
     void paintLayer(QPainter& painter, const Face& face, double paused);
     void paintFace(QPainter& painter, const Face& face);
+    void paintIncoming(QPainter& painter);
+    void paintIncomingFace(QPainter& painter, const Face& face) const;
     void paintFaceLayer(QPainter& painter, const Face& face) const;
     void paintPicture(QPainter& painter, const QImage& image) const;
     void paintPlaceholder(QPainter& painter, const Face& face) const;
@@ -92,4 +101,6 @@ private:
     // The last two arts looked at (the outgoing and the current cover) and whether each is opaque.
     mutable std::array<std::pair<qint64, bool>, 2> m_checkedArt {};
     LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
+    std::unique_ptr<AfterFrame> m_incomingAhead; // draws that face before the fade first shows it
+    std::unique_ptr<AfterFrame> m_pausedAhead; // draws the paused cover at rest while the spring runs
 };

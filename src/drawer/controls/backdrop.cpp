@@ -1,5 +1,6 @@
 #include "drawer/controls/backdrop.h"
 
+#include "drawer/controls/afterframe.h"
 #include "drawer/controls/tones.h"
 #include "player/playermodel.h"
 
@@ -21,11 +22,17 @@ Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent
     , m_size(size)
     , m_fade(this, 0.7, [this] { update(); })
 {
+    m_frontAhead = std::make_unique<AfterFrame>([this](const QTransform& device, QPainter::RenderHints hints) {
+        const Look look = current();
+        m_pictures[m_front].picture(hints, device, boundingRect(), key(look), [&](QPainter& p) { paintLayer(p, look); });
+    });
     m_fade.setIdentity(model.track().artURL, false);
     connect(&model, &PlayerModel::trackChanged, this, &Backdrop::coverChanged);
     connect(&model, &PlayerModel::backdropChanged, this, [this] { update(); });
     connect(&model, &PlayerModel::tintChanged, this, [this] { update(); });
 }
+
+Backdrop::~Backdrop() = default;
 
 void Backdrop::setSize(const QSizeF& size)
 {
@@ -83,18 +90,27 @@ void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         return;
     }
     paintPicture(*painter, m_pictures[1 - m_front], m_outgoing);
-    if (!m_fade.newVisible())
-        return; // drawn from the first frame it shows in, not with the change
+    if (!m_fade.newVisible()) {
+        // Shown from the first frame the fade shows it in; drawn in the time between the frames before.
+        if (!m_pictures[m_front].holds(painter->deviceTransform(), boundingRect(), key(current())))
+            m_frontAhead->ask(*painter);
+        return;
+    }
     painter->save();
     painter->setOpacity(painter->opacity() * fade);
     paintPicture(*painter, m_pictures[m_front], current());
     painter->restore();
 }
 
+LayerCache::Key Backdrop::key(const Look& look) const
+{
+    return LayerCache::key(look.cover.cacheKey(), quint64(look.tint.rgba64()), m_size.width(), m_size.height(), m_corner,
+                           m_rimmed);
+}
+
 void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const Look& look) const
 {
-    const LayerCache::Key key = LayerCache::key(look.cover.cacheKey(), quint64(look.tint.rgba64()), m_size.width(),
-                                                m_size.height(), m_corner, m_rimmed);
+    const LayerCache::Key key = this->key(look);
     const auto draw = [&](QPainter& p) { paintLayer(p, look); };
     const QRectF r = boundingRect();
     const QRectF hidden = m_hidden ? m_hidden() & r : QRectF();

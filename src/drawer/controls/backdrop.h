@@ -7,7 +7,9 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 
+class AfterFrame;
 class PlayerModel;
 
 // The dark background tinted from the cover with the blurred cover over it. A new cover
@@ -19,6 +21,7 @@ public:
     static QColor base() { return QColor::fromRgbF(0.05, 0.05, 0.07); }
 
     Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent = nullptr);
+    ~Backdrop() override;
 
     void setSize(const QSizeF& size);
     // Rounds the backdrop's corners inside its own picture: a card that clipped its children to
@@ -41,6 +44,7 @@ private:
     };
     Look current() const;
     void coverChanged();
+    LayerCache::Key key(const Look& look) const;
     void paintPicture(QPainter& painter, LayerCache& layer, const Look& look) const;
     void paintLayer(QPainter& painter, const Look& look) const;
     void paintCover(QPainter& painter, const QImage& image) const;
@@ -58,4 +62,5 @@ private:
     std::array<LayerCache, 2> m_pictures {LayerCache(LayerCache::Copy::plain, "backdrop", LayerCache::Kept::latestKey),
                                           LayerCache(LayerCache::Copy::plain, "backdrop", LayerCache::Kept::latestKey)};
     int m_front = 0;
+    std::unique_ptr<AfterFrame> m_frontAhead; // draws the new look before the fade first shows it
 };

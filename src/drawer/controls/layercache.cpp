@@ -147,7 +147,7 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         return;
     }
     if (!fresh || !exact)
-        take(painter, device, key, rect, draw);
+        take(painter.renderHints(), device, key, rect, draw);
     QRegion copied(pixels);
     if (painter.opacity() >= 1)
         for (const QRectF& hole : holes)
@@ -161,7 +161,7 @@ void LayerCache::paint(QPainter& painter, const QRectF& rect, Key key, const Dra
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-const QImage& LayerCache::picture(const QPainter& hints, const QTransform& device, const QRectF& rect, Key key,
+const QImage& LayerCache::picture(QPainter::RenderHints hints, const QTransform& device, const QRectF& rect, Key key,
                                   const Draw& draw)
 {
     static const QImage none;
@@ -173,7 +173,7 @@ const QImage& LayerCache::picture(const QPainter& hints, const QTransform& devic
     return m_image;
 }
 
-void LayerCache::take(const QPainter& hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw)
+void LayerCache::take(QPainter::RenderHints hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw)
 {
     if (!takeKept(key, rect, device)) {
         if (m_keptAs && m_kept == Kept::latestKey) // the earlier key's picture is not shown again
@@ -187,14 +187,14 @@ void LayerCache::take(const QPainter& hints, const DevicePixels& device, Key key
     m_rect = rect;
 }
 
-void LayerCache::redraw(const QPainter& painter, const DevicePixels& device, const Draw& draw)
+void LayerCache::redraw(QPainter::RenderHints hints, const DevicePixels& device, const Draw& draw)
 {
     const Rescaling::Sharp kept;
     // The picture drawn before, if nothing else holds it, lends its memory to the new one: a new
     // cover's layer then touches no fresh pages mid-animation.
     m_image = device.drawn(
-        [&painter, &draw](QPainter& layer) {
-            layer.setRenderHints(painter.renderHints());
+        [hints, &draw](QPainter& layer) {
+            layer.setRenderHints(hints);
             draw(layer);
         },
         std::exchange(m_image, QImage()));

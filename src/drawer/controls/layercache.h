@@ -3,11 +3,11 @@
 #include <QHashFunctions>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QRectF>
 #include <QTransform>
 #include <functional>
 
-class QPainter;
 class QRegion;
 
 // Where a rect of an item falls in device pixels, for pictures kept at device resolution and
@@ -87,9 +87,9 @@ public:
     // Several holes, e.g. a cross that leaves only the rounded corners of a card.
     void paint(QPainter& painter, const QRectF& rect, Key key, const Draw& draw, const QList<QRectF>& holes);
     // The layer's picture exactly as it lies under device (no stretched stand-in), drawn with
-    // hints' render hints if neither this cache nor the kept layers hold it; null where device
-    // cannot hold one (a rotation). For a caller that mixes pictures itself.
-    const QImage& picture(const QPainter& hints, const QTransform& device, const QRectF& rect, Key key, const Draw& draw);
+    // hints if neither this cache nor the kept layers hold it; null where device cannot hold one
+    // (a rotation). For a caller that mixes pictures itself, or draws one ahead of its paint.
+    const QImage& picture(QPainter::RenderHints hints, const QTransform& device, const QRectF& rect, Key key, const Draw& draw);
     // Whether a paint of rect under device with key would find its layer drawn (here or kept).
     bool holds(const QTransform& device, const QRectF& rect, Key key) const;
     // Drops the image, e.g. while the item is hidden.
@@ -104,8 +104,8 @@ public:
 
 private:
     // Makes the layer of key and rect the one held: kept for the process, or drawn.
-    void take(const QPainter& hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw);
-    void redraw(const QPainter& painter, const DevicePixels& device, const Draw& draw);
+    void take(QPainter::RenderHints hints, const DevicePixels& device, Key key, const QRectF& rect, const Draw& draw);
+    void redraw(QPainter::RenderHints hints, const DevicePixels& device, const Draw& draw);
     // The layer drawn last is the one of key and rect.
     bool isFresh(Key key, const QRectF& rect) const;
     // The layer drawn last lands 1:1 on device's pixels.

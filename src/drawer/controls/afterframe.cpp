@@ -1,0 +1,36 @@
+#include "drawer/controls/afterframe.h"
+
+#include <QTimer>
+#include <utility>
+
+namespace {
+// Long enough for the event loop to wait once, sending the frame to the screen first.
+constexpr int afterMs = 1;
+// One piece of work between two frames, however many were asked for: two pictures drawn in one
+// gap would run into the next frame. The others are asked for again by their next paints.
+bool gapTaken = false;
+} // namespace
+
+AfterFrame::AfterFrame(Work work)
+    : m_timer(std::make_unique<QTimer>())
+    , m_work(std::move(work))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(afterMs);
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
+        if (std::exchange(gapTaken, true))
+            return;
+        m_work(m_device, m_hints);
+    });
+}
+
+AfterFrame::~AfterFrame() = default;
+
+void AfterFrame::ask(const QPainter& painter, const QTransform& device)
+{
+    gapTaken = false; // a frame is being painted: the gap after it is free
+    m_device = device;
+    m_hints = painter.renderHints();
+    m_timer->start();
+}

@@ -221,19 +221,21 @@ void MotionTest::animationsDrawEachPictureOnce_data()
     QTest::addColumn<int>("layers");
     QTest::addColumn<int>("between");
     // Shared pictures (shadows, symbols) were made by a first run; the card's own layers are new.
-    // Pause: of the paused look the shadows around the face, the cover at rest, the play key's
-    // glow and disc under its swapping symbol, the play key with its new symbol.
+    // The paused look (the shadows around the face) was drawn between frames while it played.
+    // Pause: the cover at rest, the play key's glow and disc under its swapping symbol, the play
+    // key with its new symbol.
     // Play (after a pause): the play key's pictures; the cover ends as the playing look it
     // started the pause from, and draws nothing.
     // Track change: the backdrop and the cover's face with the new cover (the pictures from
-    // before fade out as they were kept), the cover at rest; the play key's glow in the new tint.
+    // before fade out as they were kept), the cover at rest and its paused look; the play key's
+    // glow in the new tint.
     // Drawn between frames, not in the frame that first shows them: the paused cover at rest
     // while the spring runs; the new face and backdrop while the fades are too faint to show
     // them (at least the face: a frame stalled past the backdrop's first showing draws it there).
     for (double density : {1.0, 2.0}) {
-        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 4 << 1;
+        QTest::addRow("pause@%g", density) << QStringLiteral("pause") << density << 3 << 1;
         QTest::addRow("play@%g", density) << QStringLiteral("play") << density << 2 << 0;
-        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 4 << 1;
+        QTest::addRow("track@%g", density) << QStringLiteral("track") << density << 5 << 1;
     }
 }
 
@@ -260,6 +262,12 @@ void MotionTest::animationsDrawEachPictureOnce()
             model.showArt(art, track.artURL);
         }
     };
+    // The time between two frames: what fell due while the test slept runs before the next
+    // frame, as the app's event loop runs it.
+    const auto betweenFrames = [] {
+        QTest::qWait(4);
+        QCoreApplication::processEvents();
+    };
     // Every frame painted, as the drawer's window would; one mid-way is kept for looking at.
     bool opaque = true;
     int drawnBetween = 0;
@@ -271,8 +279,7 @@ void MotionTest::animationsDrawEachPictureOnce()
         drawnBetween = 0;
         while (!FrameDriver::shared().idle()) {
             const DrawnPictures gap;
-            QTest::qWait(4);
-            QCoreApplication::processEvents(); // what fell due while it slept, as the app's loop runs it
+            betweenFrames();
             if (frames > 0)
                 drawnBetween += DrawnPictures().since(gap).layers;
             const QImage frame = stage.render(Qt::transparent);
@@ -288,6 +295,7 @@ void MotionTest::animationsDrawEachPictureOnce()
     // Where the animation starts: a play from a pause the card has gone through.
     const auto setUp = [&](CardScene& stage) {
         stage.render();
+        betweenFrames(); // what the card draws ahead once it shows
         if (animation != QLatin1String("play"))
             return true;
         setPlaying(stage.model, false);

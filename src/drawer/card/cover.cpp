@@ -73,6 +73,9 @@ Cover::Cover(PlayerModel& model, double side, QGraphicsItem* parent)
         const Face face = under();
         m_layer.picture(hints, device, boundingRect(), restingKey(face, 1), [&](QPainter& p) { paintLayer(p, face, 1); });
     });
+    m_pausedLookAhead = std::make_unique<AfterFrame>([this](const QTransform& place, QPainter::RenderHints hints) {
+        lookPicture(hints, place, under(), true);
+    });
     m_extent = shadowExtent(square(), playingShadow) | shadowExtent(square(), pausedShadow);
     m_pause.setRescaling(true);
     setTransformOriginPoint(side / 2, side / 2);
@@ -188,6 +191,12 @@ void Cover::paintResting(QPainter& painter, const Face& face)
     const double paused = m_pause.value();
     LayerCache& layer = paused == 0 ? m_looks[0] : m_layer;
     layer.paint(painter, boundingRect(), restingKey(face, paused), [&](QPainter& p) { paintLayer(p, face, paused); });
+    if (paused != 0 || m_fade.progress() < 1)
+        return;
+    // A pause blends in the paused look from its first frame: drawn between frames while it plays.
+    const DevicePixels unscaled(DevicePixels::cleaned(painter.deviceTransform()), boundingRect());
+    if (unscaled.valid && !m_looks[1].holds(lookPlace(unscaled), boundingRect(), lookKey(face, true)))
+        m_pausedLookAhead->ask(painter, lookPlace(unscaled));
 }
 
 LayerCache::Key Cover::restingKey(const Face& face, double paused) const
@@ -228,9 +237,9 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
 bool Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter)
 {
     const QTransform& local = unscaled.local;
-    const QTransform place = local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
-    const QImage playing = lookPicture(painter, place, face, false);
-    const QImage pausedLook = lookPicture(painter, place, face, true);
+    const QTransform place = lookPlace(unscaled);
+    const QImage playing = lookPicture(painter.renderHints(), place, face, false);
+    const QImage pausedLook = lookPicture(painter.renderHints(), place, face, true);
     if (playing.size() != unscaled.pixels.size() || pausedLook.size() != playing.size())
         return false;
 
@@ -252,9 +261,15 @@ LayerCache::Key Cover::lookKey(const Face& face, bool paused) const
     return LayerCache::key(faceKey(face), double(paused));
 }
 
-const QImage& Cover::lookPicture(const QPainter& hints, const QTransform& place, const Face& face, bool paused)
+// Where the looks' pictures lie, whatever the cover's offset in whole device pixels.
+QTransform Cover::lookPlace(const DevicePixels& unscaled)
 {
-    return m_looks[paused].picture(hints.renderHints(), place, boundingRect(), lookKey(face, paused),
+    return unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
+}
+
+const QImage& Cover::lookPicture(QPainter::RenderHints hints, const QTransform& place, const Face& face, bool paused)
+{
+    return m_looks[paused].picture(hints, place, boundingRect(), lookKey(face, paused),
                                    [&](QPainter& p) { drawLook(p, face, paused); });
 }
 

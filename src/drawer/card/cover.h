@@ -62,8 +62,9 @@ private:
     void paintResting(QPainter& painter, const Face& face);
     void paintMoving(QPainter& painter, const Face& face);
     LayerCache::Key lookKey(const Face& face, bool paused) const;
+    static QTransform lookPlace(const DevicePixels& unscaled);
     // A look's picture where the cover lies unscaled under place.
-    const QImage& lookPicture(const QPainter& hints, const QTransform& place, const Face& face, bool paused);
+    const QImage& lookPicture(QPainter::RenderHints hints, const QTransform& place, const Face& face, bool paused);
     void paintLook(QPainter& painter, const Face& face, bool paused);
     void drawLook(QPainter& painter, const Face& face, bool paused);
     // False where the looks cannot be mixed as pictures.
@@ -103,4 +104,5 @@ private:
     LayerCache m_incoming{LayerCache::Copy::plain}; // while a new cover fades in: its face
     std::unique_ptr<AfterFrame> m_incomingAhead; // draws that face before the fade first shows it
     std::unique_ptr<AfterFrame> m_pausedAhead; // draws the paused cover at rest while the spring runs
+    std::unique_ptr<AfterFrame> m_pausedLookAhead; // draws the paused look while it plays
 };

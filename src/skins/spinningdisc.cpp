@@ -110,7 +110,7 @@ bool SpinningDisc::paintTurned(QPainter& painter, double angle, double scale)
         return false;
     const QImage& turned = picture(scale);
     const QSize size = device.pixels.size();
-    const QTransform toPixels = device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top());
+    const QTransform toPixels = device.onPicture();
     if (m_frameSheen.size() != size || !DevicePixels::same(device.local, m_frameTransform)) {
         const QTransform& l = device.local;
         m_frameSheen = kept(qHashMulti(0, 'f', m_size, size.width(), size.height(), l.m11(), l.m22(), l.dx(), l.dy()), [&] {

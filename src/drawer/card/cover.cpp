@@ -195,8 +195,11 @@ void Cover::paintResting(QPainter& painter, const Face& face)
         return;
     // A pause blends in the paused look from its first frame: drawn between frames while it plays.
     const DevicePixels unscaled(DevicePixels::cleaned(painter.deviceTransform()), boundingRect());
-    if (unscaled.valid && !m_looks[1].holds(lookPlace(unscaled), boundingRect(), lookKey(face, true)))
-        m_pausedLookAhead->ask(painter, lookPlace(unscaled));
+    if (!unscaled.valid)
+        return;
+    const QTransform place = unscaled.onPicture();
+    if (!m_looks[1].holds(place, boundingRect(), lookKey(face, true)))
+        m_pausedLookAhead->ask(painter, place);
 }
 
 LayerCache::Key Cover::restingKey(const Face& face, double paused) const
@@ -237,7 +240,7 @@ void Cover::paintMoving(QPainter& painter, const Face& face)
 bool Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double paused, const QPainter& painter)
 {
     const QTransform& local = unscaled.local;
-    const QTransform place = lookPlace(unscaled);
+    const QTransform place = unscaled.onPicture();
     const QImage playing = lookPicture(painter.renderHints(), place, face, false);
     const QImage pausedLook = lookPicture(painter.renderHints(), place, face, true);
     if (playing.size() != unscaled.pixels.size() || pausedLook.size() != playing.size())
@@ -259,12 +262,6 @@ bool Cover::blendLooks(const DevicePixels& unscaled, const Face& face, double pa
 LayerCache::Key Cover::lookKey(const Face& face, bool paused) const
 {
     return LayerCache::key(faceKey(face), double(paused));
-}
-
-// Where the looks' pictures lie, whatever the cover's offset in whole device pixels.
-QTransform Cover::lookPlace(const DevicePixels& unscaled)
-{
-    return unscaled.local * QTransform::fromTranslate(-unscaled.pixels.left(), -unscaled.pixels.top());
 }
 
 const QImage& Cover::lookPicture(QPainter::RenderHints hints, const QTransform& place, const Face& face, bool paused)

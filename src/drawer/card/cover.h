@@ -62,7 +62,6 @@ private:
     void paintResting(QPainter& painter, const Face& face);
     void paintMoving(QPainter& painter, const Face& face);
     LayerCache::Key lookKey(const Face& face, bool paused) const;
-    static QTransform lookPlace(const DevicePixels& unscaled);
     // A look's picture where the cover lies unscaled under place.
     const QImage& lookPicture(QPainter::RenderHints hints, const QTransform& place, const Face& face, bool paused);
     void paintLook(QPainter& painter, const Face& face, bool paused);

@@ -100,6 +100,11 @@ void DevicePixels::copy(QPainter& painter, const QImage& image, const QRegion& r
     painter.restore();
 }
 
+QTransform DevicePixels::onPicture() const
+{
+    return local * QTransform::fromTranslate(-pixels.left(), -pixels.top());
+}
+
 QRect DevicePixels::inside(const QRectF& rect) const
 {
     const QRectF mapped = local.mapRect(rect);
@@ -117,7 +122,7 @@ QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw, QImage re
 {
     QImage image = PictureMemory::reused(std::move(reuse), pixels.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter layer(&image);
-    layer.setTransform(local * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+    layer.setTransform(onPicture());
     draw(layer);
     layer.end();
     return image;

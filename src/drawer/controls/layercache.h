@@ -33,6 +33,8 @@ struct DevicePixels {
     // (in local pixels). A plain copy goes without smoothing: see LayerCache::Copy.
     void copy(QPainter& painter, const QImage& image, const QRegion& region, bool plain) const;
     void copy(QPainter& painter, const QImage& image, bool plain) const;
+    // local, moved so that pixels start at the origin: onto a picture of pixels' size.
+    QTransform onPicture() const;
     // The whole pixels inside rect (item coordinates) under local; empty if there are none.
     QRect inside(const QRectF& rect) const;
     // A clear picture of pixels' size with draw (item coordinates) painted under local; in reuse's

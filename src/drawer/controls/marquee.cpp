@@ -216,9 +216,7 @@ void Marquee::paintScrolling(QPainter& painter) const
     const DevicePixels device(painter, boundingRect());
     const QTransform& t = painter.deviceTransform();
     const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
-    const QTransform toLayer = device.valid
-        ? device.local * QTransform::fromTranslate(-device.pixels.left(), -device.pixels.top())
-        : QTransform::fromScale(scale, scale);
+    const QTransform toLayer = device.valid ? device.onPicture() : QTransform::fromScale(scale, scale);
     const QSize size = device.valid ? device.pixels.size() : QSize(std::ceil(m_width * scale), std::ceil(m_height * scale));
     if (m_layer.size() != size)
         m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);

@@ -115,7 +115,7 @@ bool SubtreePicture::drawOn(const QTransform& device, QPainter::RenderHints hint
     QList<Piece> pieces;
     collect(m_item, QTransform(), 1, pieces);
     const DevicePixels& pixels = m_parts->pixels;
-    const QTransform onImage = pixels.local * QTransform::fromTranslate(-pixels.pixels.left(), -pixels.pixels.top());
+    const QTransform onImage = pixels.onPicture();
     QElapsedTimer clock;
     clock.start();
     QPainter p(&m_image);

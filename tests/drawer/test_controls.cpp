@@ -888,17 +888,22 @@ void ControlsTest::workAfterFrameTakesOneGapEach()
         ran.append({1, device});
     });
     AfterFrame second([&](const QTransform& device, QPainter::RenderHints) { ran.append({2, device}); });
+    // A gap: past the work's time, then whatever fell due runs, as the app's event loop runs it.
+    const auto gap = [] {
+        QTest::qWait(5);
+        QCoreApplication::processEvents();
+    };
     const QTransform resting = QTransform::fromScale(2, 2);
     first.ask(frame, resting);
     second.ask(frame);
     QVERIFY(ran.isEmpty()); // nothing runs inside the frame
-    QTest::qWait(20);
+    gap();
     QCOMPARE(ran.size(), 1);
     QCOMPARE(ran[0].second, ran[0].first == 1 ? resting : QTransform());
 
     // The next frame asks again for what is still to draw: it has the next gap.
     (ran[0].first == 1 ? second : first).ask(frame, resting);
-    QTest::qWait(20);
+    gap();
     QCOMPARE(ran.size(), 2);
     QCOMPARE(ran[1].first + ran[0].first, 3);
     QCOMPARE(ran[1].second, resting);

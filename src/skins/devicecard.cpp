@@ -15,6 +15,8 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,27 @@ namespace {
 // The motion of the change being made inside DeviceCard::animated(), if any.
 std::optional<Motion> pending;
 
+// Work for once a widget's first frame has gone out: begun earlier, its threads' fresh pages would
+// slow that frame.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& widget, std::function<void()> work)
+        : m_work(std::move(work))
+    {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The flush follows the paint in the same pass: a zero timer runs after it.
+        if (event->type() == QEvent::Paint && m_work)
+            QTimer::singleShot(0, this, std::exchange(m_work, {}));
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 } // namespace
 
 // The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
@@ -280,10 +303,14 @@ void DeviceCard::prepareFadeMemory(const QWidget* viewport) const
 
 void DeviceCard::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
-    QMenu menu;
+    // Kept between openings: a menu's window and its pixels made afresh cost its first frame more
+    // than its drawing does.
+    if (!m_menu)
+        m_menu = std::make_unique<QMenu>();
+    QMenu& menu = *m_menu;
     SkinMenu::fill(menu, m_model);
     event->accept();
-    prepareFadeMemory(event->widget());
+    const AfterFirstPaint prepare(menu, [this, viewport = QPointer<QWidget>(event->widget())] { prepareFadeMemory(viewport); });
     const Skin shown = m_skin;
     menu.exec(event->screenPos());
     if (m_skin == shown)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class PlayerModel;
+class QMenu;
 struct Motion;
 
 // The card host: shows the view of the chosen skin at its base size, makes a fresh view for every
@@ -68,4 +69,5 @@ private:
     CardItem* m_view = nullptr;
     QList<Leaving> m_leaving;
     std::unique_ptr<Transition> m_transition;
+    std::unique_ptr<QMenu> m_menu;
 };

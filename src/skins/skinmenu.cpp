@@ -37,6 +37,8 @@ namespace SkinMenu {
 
 void fill(QMenu& menu, PlayerModel& m)
 {
+    // A menu filled again lets go of the submenus of its last filling.
+    qDeleteAll(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     menu.clear();
     const SourceKind current = m.source();
     QMenu* sources = menu.addMenu(L(QStringLiteral("Источник: ") + current.name(),

@@ -225,10 +225,13 @@ void DeviceCardTest::menuMarks()
             QCOMPARE(items[i + 2]->text(), s.name());
     }
     QCOMPARE(find(menu, QStringLiteral("source"))->menu()->actions().size(), 4);
-    // The menu follows a change made elsewhere at its next opening.
+    // The menu, kept between openings, follows a change made elsewhere at its next one, and
+    // holds no submenus of the filling before.
+    const qsizetype submenus = menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
     model.setSource(SourceKind::spotify);
     SkinMenu::fill(menu, model);
     QCOMPARE(menu.actions()[0]->text(), L("Источник: Spotify", "Source: Spotify"));
+    QCOMPARE(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), submenus);
     QVERIFY(marked(menu).contains(QStringLiteral("source/spotify")));
 }
 

@@ -151,7 +151,7 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     m_drawer->setTabOffset(m_geo.tabOffset());
 
     m_scene = new QGraphicsScene(this);
-    connect(&Rescaling::shared(), &Rescaling::settled, m_scene, [scene = m_scene] { scene->update(); });
+    Rescaling::repaintWhenSettled(*m_scene);
     m_root = new DrawerRoot(player, *m_drawer);
     // The panel is cleared before each paint, and the card lies under everything else in it.
     m_root->card().setOverClear(true);

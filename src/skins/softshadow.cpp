@@ -225,6 +225,8 @@ void picture(QPainter& painter, const QString& key, const QRectF& frame, const Q
     std::optional<Picture> shown = pictureCache().find(look, scale);
     if (!shown)
         shown = keepWithShadows(look, plainPicture(look, scale, frame, draw), scale, drops);
+    if (shown->scale != scale)
+        Rescaling::shared().stretchedOn(painter.device());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawImageInBands(painter, QRectF(frame.topLeft() - shown->origin, QSizeF(shown->image.size()) / shown->scale), shown->image);
@@ -350,6 +352,8 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
         shown = Picture {out, scale, QPointF()};
         innerCache().insert(look, *shown);
     }
+    if (shown->scale != scale)
+        Rescaling::shared().stretchedOn(painter.device());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawImageInBands(painter, QRectF(frame.topLeft(), QSizeF(shown->image.size()) / shown->scale), shown->image);

@@ -13,7 +13,9 @@
 
 #include <QElapsedTimer>
 #include <cmath>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QtTest>
 #include <memory>
@@ -82,6 +84,17 @@ QImage paintLayer(LayerCache& cache, double scale, int& drawn)
     });
     return image;
 }
+
+// A red layer, kept in a cache as the card's items keep theirs.
+class LayerItem final : public QGraphicsItem {
+public:
+    QRectF boundingRect() const override { return {0, 0, 40, 30}; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        cache.paint(*painter, boundingRect(), LayerCache::key(1), [](QPainter& p) { p.fillRect(QRectF(0, 0, 40, 30), Qt::red); });
+    }
+    LayerCache cache;
+};
 
 QImage paintShadow(double scale, double alpha)
 {
@@ -177,6 +190,51 @@ void MotionTest::shadowStretchesWhileRescaling()
             worst = std::max(worst, std::abs(qAlpha(sharp.pixel(x, y)) - qAlpha(stretched.pixel(x, y))));
     QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
     QVERIFY(exact != sharp);
+}
+
+void MotionTest::settleRepaintsOnlyScenesWithStretchedPictures()
+{
+    QVERIFY(settleMotions());
+    // Two scenes in views of their own, as the drawer's and the library panel's.
+    QGraphicsScene a;
+    QGraphicsScene b;
+    auto* item = new LayerItem;
+    a.addItem(item);
+    QGraphicsView viewA(&a);
+    QGraphicsView viewB(&b);
+    viewA.show();
+    viewB.show();
+    viewA.viewport()->repaint();
+    Rescaling::repaintWhenSettled(a);
+    Rescaling::repaintWhenSettled(b);
+    QVERIFY(settleMotions());
+    QSignalSpy repaintedA(&a, &QGraphicsScene::changed);
+    QSignalSpy repaintedB(&b, &QGraphicsScene::changed);
+    // Runs a motion, what happens during it, and its settling; then which scenes repainted.
+    const auto repaintedAfter = [&](const std::function<void()>& during) {
+        std::optional<Rescaling::Token> motion;
+        motion.emplace();
+        during();
+        QCoreApplication::processEvents(); // what the motion itself repaints
+        repaintedA.clear();
+        repaintedB.clear();
+        motion.reset();
+        QCoreApplication::processEvents(); // the settling
+        QCoreApplication::processEvents(); // the scenes' updates
+        return QList<bool> {!repaintedA.isEmpty(), !repaintedB.isEmpty()};
+    };
+
+    // Nothing stretched: every picture already shows sharp.
+    QCOMPARE(repaintedAfter([] {}), (QList<bool> {false, false}));
+    // The layer stretched in a's view: a alone draws it sharp again.
+    QCOMPARE(repaintedAfter([&] {
+                 item->setScale(1.5);
+                 viewA.viewport()->repaint();
+             }),
+             (QList<bool> {true, false}));
+    // Stretched into a picture drawn offscreen, which any scene may show: both.
+    int drawn = 0;
+    QCOMPARE(repaintedAfter([&] { paintLayer(item->cache, 1.25, drawn); }), (QList<bool> {true, true}));
 }
 
 void MotionTest::fullShadowCacheDropsTheLeastRecent()

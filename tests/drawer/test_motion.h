@@ -8,6 +8,7 @@ private slots:
     void rescalingLastsWhileAMotionRuns();
     void layerStretchesWhileRescalingAndSharpensAtRest();
     void shadowStretchesWhileRescaling();
+    void settleRepaintsOnlyScenesWithStretchedPictures();
     void fullShadowCacheDropsTheLeastRecent();
     void coverStartsWithoutFading();
     void animationsDrawEachPictureOnce_data();

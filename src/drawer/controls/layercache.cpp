@@ -251,6 +251,7 @@ void LayerCache::keep(Key key, const QRectF& rect) const
 // The whole picture (holes too) where its pixels fall on the item now.
 void LayerCache::copyTransformed(QPainter& painter) const
 {
+    Rescaling::shared().stretchedOn(painter.device());
     const QRectF covered = m_transform.inverted().mapRect(QRectF(m_pixels));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,5 +1,9 @@
 #include "drawer/controls/rescaling.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <algorithm>
+
 Rescaling::Token::Token()
 {
     Rescaling::shared().begin();
@@ -44,6 +48,33 @@ void Rescaling::end()
 void Rescaling::settleIfIdle()
 {
     m_settlePending = false;
-    if (m_motions == 0)
-        emit settled();
+    if (m_motions != 0)
+        return;
+    emit settled();
+    m_stretchedViewports.clear();
+    m_stretchedOffscreen = false;
+}
+
+void Rescaling::stretchedOn(const QPaintDevice* device)
+{
+    if (!device || device->devType() != QInternal::Widget)
+        m_stretchedOffscreen = true;
+    else if (!m_stretchedViewports.contains(device))
+        m_stretchedViewports.append(device);
+}
+
+bool Rescaling::stretchedIn(const QGraphicsScene& scene) const
+{
+    const QList<QGraphicsView*> views = scene.views();
+    return m_stretchedOffscreen || std::any_of(views.begin(), views.end(), [this](const QGraphicsView* view) {
+               return m_stretchedViewports.contains(view->viewport());
+           });
+}
+
+void Rescaling::repaintWhenSettled(QGraphicsScene& scene)
+{
+    connect(&shared(), &Rescaling::settled, &scene, [&scene] {
+        if (shared().stretchedIn(scene))
+            scene.update();
+    });
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+
+class QGraphicsScene;
+class QPaintDevice;
 
 // Whether some motion is scaling or moving drawn pictures by fractions of a pixel right now (a
 // press spring, the cover's pause spring, a skin's entrance, a resize drag): the way animations
@@ -13,10 +17,10 @@
 // - Motions: an AnimatedValue that scales or moves an item calls setRescaling(true) and holds a
 //   Token while it runs; anything else (a drag) keeps a std::optional<Rescaling::Token> from its
 //   start to its end.
-// - Scenes: once the last motion ends, settled() is emitted, and whoever owns a scene repaints
-//   it once, so that every picture is drawn sharp where it rests:
-//
-//       connect(&Rescaling::shared(), &Rescaling::settled, scene, [scene] { scene->update(); });
+// - Scenes: once the last motion ends, settled() is emitted, and a scene in one of whose views a
+//   picture was drawn stretched repaints once, so that every picture is drawn sharp where it
+//   rests (whoever owns the scene asks for this with repaintWhenSettled()). A scene where nothing
+//   was stretched already shows every picture sharp: it is not drawn again.
 //
 // - A cache drawing a picture it will keep holds a Sharp meanwhile: a stretched copy drawn into a
 //   kept picture would stay soft at rest.
@@ -42,9 +46,14 @@ public:
     };
 
     static Rescaling& shared();
+    // Repaints scene once the motions settle, if a picture was stretched in one of its views or
+    // in a picture drawn offscreen (which may show in any scene).
+    static void repaintWhenSettled(QGraphicsScene& scene);
 
     // Some motion runs, and no kept picture is being drawn: a cache may stretch a picture.
     bool active() const { return m_motions > 0 && m_keeping == 0; }
+    // A cache drew a picture stretched on device.
+    void stretchedOn(const QPaintDevice* device);
 
 signals:
     // The last motion ended. Emitted from the event loop, not inside the motion's own step, and
@@ -56,8 +65,12 @@ private:
     void begin();
     void end();
     void settleIfIdle();
+    bool stretchedIn(const QGraphicsScene& scene) const;
 
     int m_motions = 0;
     int m_keeping = 0; // Sharp scopes open
     bool m_settlePending = false;
+    // Since the last settle: the views' viewports stretched on, and whether anything offscreen was.
+    QList<const QPaintDevice*> m_stretchedViewports;
+    bool m_stretchedOffscreen = false;
 };

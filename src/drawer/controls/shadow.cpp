@@ -250,6 +250,8 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
         found = &cache.insert(key, make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale));
     // Each picture keeps the scale it was blurred at as its pixel ratio.
     const bool stretched = found->devicePixelRatio() != scale;
+    if (stretched)
+        Rescaling::shared().stretchedOn(painter.device());
     const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
     // The raster engine keeps opacity in 256ths and rounds the product down: (alpha + 1) / 256
     // comes out as exactly the colour's 8-bit alpha, the shadow it was before it was cached.

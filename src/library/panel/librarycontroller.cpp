@@ -46,7 +46,7 @@ LibraryController::LibraryController(PlayerModel& player)
     m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                            | QPainter::SmoothPixmapTransform);
     m_scene->addItem(m_content);
-    connect(&Rescaling::shared(), &Rescaling::settled, m_scene, [scene = m_scene] { scene->update(); });
+    Rescaling::repaintWhenSettled(*m_scene);
     PanelWindow::keepOnEveryWorkspace(*m_panel);
     connect(m_compositor, &CompositorWatch::activeChanged, this, &LibraryController::updateShape);
     // The presence spring scales the view: the cut follows without drawing anything.

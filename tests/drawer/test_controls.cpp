@@ -22,6 +22,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <cstring>
 #include <functional>
@@ -464,7 +465,13 @@ void ControlsTest::springRestsOutOfSight()
     QFETCH(bool, turnsBack);
     QObject owner;
     QList<double> shown;
-    AnimatedValue value(&owner, from, Motion::spring(response, damping), [&shown](double v) { shown.append(v); });
+    QList<double> shownAt; // seconds
+    QElapsedTimer clock;
+    clock.start();
+    AnimatedValue value(&owner, from, Motion::spring(response, damping), [&](double v) {
+        shown.append(v);
+        shownAt.append(double(clock.nsecsElapsed()) * 1e-9);
+    });
     value.set(to);
     if (turnsBack) {
         QTest::qWait(20);
@@ -476,9 +483,13 @@ void ControlsTest::springRestsOutOfSight()
     QCOMPARE(shown.last(), end);
     const double move = std::abs(to - from);
     // The frame before the rest was not yet at rest: it stood within 0.3 % of the move, or that
-    // plus the step a slow frame took it.
-    const double lastJump = std::abs(shown[shown.size() - 2] - end);
-    const double lastStep = std::abs(shown[shown.size() - 2] - shown[shown.size() - 3]);
+    // plus the step the last frame took it, which moved as fast as the one before over its own,
+    // maybe longer, time (a busy machine draws a slow last frame).
+    const qsizetype n = shown.size();
+    const double lastJump = std::abs(shown[n - 2] - end);
+    const double lastFrame = shownAt[n - 1] - shownAt[n - 2];
+    const double frameBefore = std::max(shownAt[n - 2] - shownAt[n - 3], 1e-6);
+    const double lastStep = std::abs(shown[n - 2] - shown[n - 3]) * std::max(1.0, lastFrame / frameBefore);
     QVERIFY2(lastJump < 3e-3 * move + lastStep, qPrintable(QString::number(lastJump / move)));
     // No frame before the last was already that close and still: the spring stops where it may.
     int stillFrames = 0;

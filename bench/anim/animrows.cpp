@@ -197,9 +197,17 @@ public:
         row.setsStage = true;
     }
 
-    void menuKeyLibrary(const QString& name)
+    // The panel's presence spring: opening, it runs to its rest; closing, it fades out, and
+    // nothing shows once its opacity first reaches 0.
+    void menuKeyLibrary(const QString& name, bool opens)
     {
-        AnimRow& row = add(name, 1.2, spring(0.38, 0.78));
+        Timing timing = spring(0.38, 0.78);
+        if (!opens)
+            timing = [] {
+                const double gone = MotionTiming::firstReach(0.38, 0.78);
+                return MotionTiming::Span {gone, gone};
+            };
+        AnimRow& row = add(name, 1.2, std::move(timing));
         row.steps = {{0, true, clickOn([](const Hand& h) { return padKey(h, &DigitalPad::menuKey); })}};
         row.after = away();
         row.setsStage = true;
@@ -235,7 +243,7 @@ QList<AnimRow> animRows(AnimStage& stage, XUser& pointer)
     // Between the arrow keys, round three quarters of the wheel.
     r.drag(QStringLiteral("click wheel turn"), "DigitalPad", {0.5 + 0.25 * M_SQRT1_2, 0.5 + 0.25 * M_SQRT1_2}, 1.0,
            [h](double u) { return circle(onScreen(h, "DigitalPad", 0.25, true), 45, 0.75, u); });
-    r.menuKeyLibrary(QStringLiteral("library open (MENU key)"));
+    r.menuKeyLibrary(QStringLiteral("library open (MENU key)"), true);
     {
         // Sixteen notches down and eight back up, 30 a second, over the queue.
         AnimRow& scroll = r.add(QStringLiteral("library list scroll"), 0.6);
@@ -253,7 +261,7 @@ QList<AnimRow> animRows(AnimStage& stage, XUser& pointer)
                       {0.7, true, r.clickOn(byClass("TabBar"), {1.0 / 6, 0.5})}};
         tabs.after = r.away();
     }
-    r.menuKeyLibrary(QStringLiteral("library close (MENU key)"));
+    r.menuKeyLibrary(QStringLiteral("library close (MENU key)"), false);
     {
         AnimRow& menu = r.add(QStringLiteral("skin menu (open, then Escape)"), 0.5);
         menu.steps = {{0, true, r.openMenu()}, {0.5, true, [h] {

@@ -46,6 +46,21 @@ Span spring(double response, double dampingFraction)
     return {settled(response, dampingFraction, 1e-2), std::max(within, rests)};
 }
 
+double firstReach(double response, double dampingFraction)
+{
+    const double omega = 2 * std::numbers::pi / response;
+    constexpr double h = 1e-4;
+    double x = 0;
+    double v = 0;
+    double t = 0;
+    while (x < 1 && t < 5) {
+        v += (-omega * omega * (x - 1) - 2 * dampingFraction * omega * v) * h;
+        x += v * h;
+        t += h;
+    }
+    return t;
+}
+
 double drawerSpring(double reveal, double target, double travel)
 {
     constexpr double stiffness = 380;

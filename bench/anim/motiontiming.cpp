@@ -7,10 +7,10 @@
 namespace MotionTiming {
 
 namespace {
-// A unit move of the spring, from rest: the time from which it stays within `within` of its
-// target, or, with `speedToo`, the first time what is left of the move counting the way its
-// speed would carry it (the distance and the speed over the spring's angular frequency) is within.
-double settled(double response, double dampingFraction, double within, bool speedToo = false)
+// A unit move of the spring, from rest, in fine steps for 5 s at most: after each, step is told
+// where it is, its speed over the spring's angular frequency and the time, and says whether to stop.
+template <class Step>
+void unitMove(double response, double dampingFraction, Step step)
 {
     const double omega = 2 * std::numbers::pi / response;
     const double stiffness = omega * omega;
@@ -18,21 +18,32 @@ double settled(double response, double dampingFraction, double within, bool spee
     constexpr double h = 1e-4;
     double x = 0;
     double v = 0;
-    double t = 0;
-    double settledSince = -1;
-    while (t < 5) {
+    for (double t = h; t < 5 + h; t += h) {
         v += (-stiffness * (x - 1) - damping * v) * h;
         x += v * h;
-        t += h;
-        if (speedToo) {
-            if (std::hypot(x - 1, v / omega) < within)
-                return t;
-        } else if (std::abs(x - 1) >= within) {
-            settledSince = -1;
-        } else if (settledSince < 0) {
-            settledSince = t;
-        }
+        if (step(x, v / omega, t))
+            return;
     }
+}
+
+// The time from which a unit move stays within `within` of its target, or, with `speedToo`, the
+// first time what is left of the move counting the way its speed would carry it is within.
+double settled(double response, double dampingFraction, double within, bool speedToo = false)
+{
+    double settledSince = -1;
+    unitMove(response, dampingFraction, [&](double x, double speed, double t) {
+        if (speedToo) {
+            if (std::hypot(x - 1, speed) >= within)
+                return false;
+            settledSince = t;
+            return true;
+        }
+        if (std::abs(x - 1) >= within)
+            settledSince = -1;
+        else if (settledSince < 0)
+            settledSince = t;
+        return false;
+    });
     return settledSince;
 }
 } // namespace
@@ -48,17 +59,12 @@ Span spring(double response, double dampingFraction)
 
 double firstReach(double response, double dampingFraction)
 {
-    const double omega = 2 * std::numbers::pi / response;
-    constexpr double h = 1e-4;
-    double x = 0;
-    double v = 0;
-    double t = 0;
-    while (x < 1 && t < 5) {
-        v += (-omega * omega * (x - 1) - 2 * dampingFraction * omega * v) * h;
-        x += v * h;
-        t += h;
-    }
-    return t;
+    double reached = 5;
+    unitMove(response, dampingFraction, [&reached](double x, double, double t) {
+        reached = t;
+        return x >= 1;
+    });
+    return reached;
 }
 
 double drawerSpring(double reveal, double target, double travel)

@@ -78,6 +78,17 @@ struct Picture {
     QPointF origin; // where the frame's top left lies in the image, in points
 };
 
+// Draws shown with its frame's top left at frame, smoothed where it is stretched off scale.
+void show(QPainter& painter, const Picture& shown, const QPointF& frame, double scale)
+{
+    if (shown.scale != scale)
+        Rescaling::shared().stretchedOn(painter.device());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawImageInBands(painter, QRectF(frame - shown.origin, QSizeF(shown.image.size()) / shown.scale), shown.image);
+    painter.restore();
+}
+
 int madeCount = 0;
 
 int cost(const QImage& image)
@@ -225,12 +236,7 @@ void picture(QPainter& painter, const QString& key, const QRectF& frame, const Q
     std::optional<Picture> shown = pictureCache().find(look, scale);
     if (!shown)
         shown = keepWithShadows(look, plainPicture(look, scale, frame, draw), scale, drops);
-    if (shown->scale != scale)
-        Rescaling::shared().stretchedOn(painter.device());
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawImageInBands(painter, QRectF(frame.topLeft() - shown->origin, QSizeF(shown->image.size()) / shown->scale), shown->image);
-    painter.restore();
+    show(painter, *shown, frame.topLeft(), scale);
 }
 
 bool pictureAhead(const QTransform& device, const QString& key, const QRectF& frame, const QList<Drop>& drops,
@@ -352,11 +358,6 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
         shown = Picture {out, scale, QPointF()};
         innerCache().insert(look, *shown);
     }
-    if (shown->scale != scale)
-        Rescaling::shared().stretchedOn(painter.device());
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawImageInBands(painter, QRectF(frame.topLeft(), QSizeF(shown->image.size()) / shown->scale), shown->image);
-    painter.restore();
+    show(painter, *shown, frame.topLeft(), scale);
 }
 } // namespace SoftShadow

@@ -15,6 +15,7 @@ run_packages=(
 )
 test_packages=(
   libbenchmark-dev libxtst-dev xdotool x11-utils imagemagick trayer xcompmgr openbox picom
+  x11-xserver-utils i3-wm xfwm4 xfce4-panel dbus-x11
   pulseaudio pulseaudio-utils sox python3 openssl
 )
 

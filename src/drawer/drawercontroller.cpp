@@ -36,12 +36,15 @@ constexpr std::chrono::milliseconds outlineRecheck(100);
 // Used when the system reports no screen at all.
 const QRectF fallbackScreen(0, 0, 1440, 900);
 
+QScreen* primaryOrFirst()
+{
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        return primary;
+    return QGuiApplication::screens().isEmpty() ? nullptr : QGuiApplication::screens().first();
+}
+
 QRectF screenFrame(const QScreen* screen)
 {
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen && !QGuiApplication::screens().isEmpty())
-        screen = QGuiApplication::screens().first();
     return screen ? ScreenSpace::visibleFrame(*screen) : fallbackScreen;
 }
 
@@ -60,13 +63,16 @@ double tabYFor(const DrawerGeometry& geo, double fraction)
 
 // The window's box: the drawer's whole content at full pull, whatever the reveal, docked at the
 // frame's inner side. A spring tick only moves it; the shape shows windowFrame(reveal) of it.
+// An equal stretch on the inner side, never shown, keeps the box's middle on the frame's inner
+// edge, on the drawer's own screen: the toolkit gives a window the screen its middle is on, and
+// with it its pixel density.
 QRectF windowBox(const DrawerGeometry& geo, const QRectF& frame, const QSizeF& card)
 {
     DrawerGeometry sized = geo;
     sized.cardSize = card;
     const double width = sized.fullW() + DrawerGeometry::overshoot;
-    const double x = geo.edge == Edge::right ? frame.left() : frame.right() - width;
-    return {x, sized.cardCenterY() - sized.fullH() / 2, width, sized.fullH()};
+    const double x = geo.edge == Edge::right ? frame.left() - width : frame.right() - width;
+    return {x, sized.cardCenterY() - sized.fullH() / 2, 2 * width, sized.fullH()};
 }
 
 // The relayout a skin change asks for, made once the change is announced.
@@ -104,7 +110,7 @@ QWidget* makePanel()
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
     panel->setObjectName(QStringLiteral("drawerPanel"));
-    PanelWindow::keepOnEveryWorkspace(*panel, PanelWindow::Role::edgeDock);
+    PanelWindow::standOutsideManagement(*panel);
     return panel;
 }
 
@@ -133,7 +139,8 @@ DrawerController::DrawerController(PlayerModel& player, std::unique_ptr<GlobalCl
     : m_player(player)
     , m_drawer(std::make_unique<DrawerModel>())
     , m_library(std::make_unique<LibraryController>(player))
-    , m_geo(screenFrame(nullptr))
+    , m_screen(primaryOrFirst())
+    , m_geo(screenFrame(m_screen))
     , m_animTimer(new QTimer(this))
     , m_lastTick(mediaClock())
     , m_clicks(std::move(clicks))
@@ -391,13 +398,26 @@ void DrawerController::relayout(const QSizeF& base)
 
 void DrawerController::screensChanged()
 {
-    m_geo = m_geo.movedTo(screenFrame(m_panel->screen()));
+    if (!m_screen)
+        m_screen = screenUnderTab();
+    m_geo = m_geo.movedTo(screenFrame(m_screen));
     m_drawer->setTabOffset(m_geo.tabOffset());
     if (isOpen()) {
         stopSpring();
         m_reveal = m_target = m_geo.travel();
     }
     apply();
+}
+
+// Where a drawer whose screen went away goes: the screen now under its tab, else the primary.
+QScreen* DrawerController::screenUnderTab() const
+{
+    const QRectF tab = m_geo.windowFrame(0);
+    const QPoint centre = ScreenSpace::toQt(tab).center().toPoint();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().contains(centre))
+            return screen;
+    return primaryOrFirst();
 }
 
 void DrawerController::watchScreens()
@@ -412,9 +432,12 @@ void DrawerController::watchScreens()
         watch(screen);
         screensChanged();
     });
-    // The removed screen may be the one the panel was on: look again once Qt has moved it.
-    connect(qApp, &QGuiApplication::screenRemoved, this,
-            [this] { QTimer::singleShot(0, this, &DrawerController::screensChanged); });
+    // Lay out again once the toolkit has let go of the removed screen.
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) {
+        if (screen == m_screen)
+            m_screen = nullptr;
+        QTimer::singleShot(0, this, &DrawerController::screensChanged);
+    });
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, &DrawerController::screensChanged);
 }
 

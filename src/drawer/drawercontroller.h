@@ -22,6 +22,7 @@ class LibraryController;
 class PlayerModel;
 class QGraphicsScene;
 class QGraphicsView;
+class QScreen;
 class QTimer;
 class QWidget;
 
@@ -71,8 +72,11 @@ public:
 
     // One spring tick, as the 1/120 s timer runs it.
     void tick();
-    // The screen-change handler: follows the panel's screen, keeping the tab's fractional height.
+    // The screen-change handler: lays the drawer out again on its own screen, keeping the tab's
+    // fractional height; only the loss of that screen moves it to another.
     void screensChanged();
+    // The screen the drawer belongs to: the one its tab is on.
+    QScreen* screen() const { return m_screen; }
 
 private:
     friend class GripView;
@@ -87,6 +91,7 @@ private:
     void stopSpring();
     void relayout(const QSizeF& base);
     void watchScreens();
+    QScreen* screenUnderTab() const;
     void outsideClick(const QPoint& globalPos);
 
     // Gestures: the grip calls the three phases directly; drags begun on the card or the resize
@@ -112,6 +117,7 @@ private:
     QRegion m_visibleRegion;
     QRect m_frameInWindow;
     QPoint m_contentOffset; // where the content's top left lies in the window
+    QScreen* m_screen; // let go of as the toolkit removes it
     DrawerGeometry m_geo;
     double m_reveal = 0;
     double m_velocity = 0;

@@ -146,8 +146,12 @@ QRegion DrawerOutline::fadingCardRegion(double devicePixelRatio)
 QRegion DrawerOutline::tabRegion() const
 {
     const TabHandle& tab = m_root.tab();
+    // A point inside the pill's edge: the polygon's corners fall on whole pixels, and a pixel it
+    // took in past the pill's antialiased rim would show the tab's shadow unblended, as black.
+    constexpr double inset = 1;
+    constexpr double radius = DrawerGeometry::tabW / 2 - inset;
     QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(0, 0, DrawerGeometry::tabW, DrawerGeometry::tabH), DrawerGeometry::tabW / 2,
-                           DrawerGeometry::tabW / 2);
+    capsule.addRoundedRect(QRectF(0, 0, DrawerGeometry::tabW, DrawerGeometry::tabH).adjusted(inset, inset, -inset, -inset),
+                           radius, radius);
     return QRegion(capsule.toFillPolygon(tab.sceneTransform()).toPolygon());
 }

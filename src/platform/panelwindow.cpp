@@ -36,7 +36,7 @@ void addStates(xcb_connection_t* connection, xcb_window_t window)
                         uint32_t(states.size()), states.data());
 }
 
-void announce(QWidget& widget, PanelWindow::Role role)
+void announce(QWidget& widget)
 {
     xcb_connection_t* connection = QtXcb::connection();
     if (!connection)
@@ -45,11 +45,6 @@ void announce(QWidget& widget, PanelWindow::Role role)
     addStates(connection, window);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_DESKTOP"),
                         XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
-    if (role == PanelWindow::Role::edgeDock) {
-        const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_WINDOW_TYPE"),
-                            XCB_ATOM_ATOM, 32, 1, &dock);
-    }
     xcb_flush(connection);
 }
 
@@ -57,30 +52,31 @@ void announce(QWidget& widget, PanelWindow::Role role)
 // window's initial state.
 class Announcer final : public QObject {
 public:
-    Announcer(QWidget& window, PanelWindow::Role role)
+    explicit Announcer(QWidget& window)
         : QObject(&window)
-        , m_role(role)
     {
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && !event->spontaneous())
-            announce(*static_cast<QWidget*>(watched), m_role);
+            announce(*static_cast<QWidget*>(watched));
         return false;
     }
-
-private:
-    PanelWindow::Role m_role;
 };
 } // namespace
 
 namespace PanelWindow {
 
-void keepOnEveryWorkspace(QWidget& window, Role role)
+void keepOnEveryWorkspace(QWidget& window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    window.installEventFilter(new Announcer(window, role));
+    window.installEventFilter(new Announcer(window));
+}
+
+void standOutsideManagement(QWidget& window)
+{
+    window.setWindowFlag(Qt::X11BypassWindowManagerHint);
 }
 
 } // namespace PanelWindow

@@ -7,9 +7,11 @@ class QWidget;
 // manager through the EWMH properties, set again before each mapping (a window manager drops them
 // when a window is withdrawn). Elsewhere it does nothing.
 namespace PanelWindow {
-// An edge panel (the drawer) is announced as a dock, as desktop panels are: window managers keep
-// docks above other windows and let them lie partly off the screen, where a normal window would
-// be pushed back on. A floating panel that takes the keyboard keeps its own window type.
-enum class Role { floating, edgeDock };
-void keepOnEveryWorkspace(QWidget& window, Role role = Role::floating);
+// A floating panel that takes the keyboard stays managed and keeps its own window type.
+void keepOnEveryWorkspace(QWidget& window);
+// An edge panel (the drawer) stands outside the window manager's care: it lies partly past the
+// screen's edge and moves every frame. A managed dock would be turned into a bar by a tiling
+// manager and reserve space on others; an unmanaged window is on every workspace, in no taskbar,
+// pager or window cycling, and stays where it is put, above the managed windows.
+void standOutsideManagement(QWidget& window);
 }

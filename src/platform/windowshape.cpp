@@ -11,7 +11,8 @@
 #include <xcb/shape.h>
 
 namespace {
-constexpr int halfOpaque = 128;
+// A drop shadow is at most about 0.6 opaque where it is darkest; a body's own pixels are opaque.
+constexpr int nearlyOpaque = 230;
 
 xcb_connection_t* connectionFor(const QWidget& window)
 {
@@ -75,10 +76,10 @@ QRegion opaqueRegion(const QImage& picture)
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::vector<QRect> row;
         for (int x = 0; x < image.width();) {
-            while (x < image.width() && qAlpha(line[x]) < halfOpaque)
+            while (x < image.width() && qAlpha(line[x]) < nearlyOpaque)
                 ++x;
             const int start = x;
-            while (x < image.width() && qAlpha(line[x]) >= halfOpaque)
+            while (x < image.width() && qAlpha(line[x]) >= nearlyOpaque)
                 ++x;
             if (x > start)
                 row.emplace_back(start, y, x - start, 1);

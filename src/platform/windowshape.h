@@ -17,7 +17,8 @@ void setVisible(QWidget& window, const QRegion& region);
 // The whole window is drawn again.
 void clearVisible(QWidget& window);
 
-// Where a picture is at least half opaque, in its device-independent pixels: a soft shadow or
-// glow stays out, as it would draw as a solid black halo without a compositor.
+// Where a picture is opaque, in its device-independent pixels, give or take its antialiased
+// edges: without a compositor every pixel inside is shown as it is, unblended, so a soft shadow
+// or glow would show as solid black and a faint edge as a dark rim.
 QRegion opaqueRegion(const QImage& picture);
 } // namespace WindowShape

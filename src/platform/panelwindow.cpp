@@ -1,5 +1,6 @@
 #include "platform/panelwindow.h"
 
+#include "platform/keepabove.h"
 #include "platform/qtxcb.h"
 
 #include <QEvent>
@@ -77,6 +78,8 @@ void keepOnEveryWorkspace(QWidget& window)
 void standOutsideManagement(QWidget& window)
 {
     window.setWindowFlag(Qt::X11BypassWindowManagerHint);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        new KeepAbove(window);
 }
 
 } // namespace PanelWindow

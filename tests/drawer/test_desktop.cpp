@@ -329,8 +329,7 @@ private slots:
             xcb_configure_window(x11(), otherWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
             xcb_flush(x11());
             QVERIFY(QTest::qWaitFor([&] { return viewable(otherWindow); }, 10000));
-            QVERIFY(stackedAbove(window, otherWindow));
-            QVERIFY(pillShows(drawer));
+            QVERIFY(QTest::qWaitFor([&] { return stackedAbove(window, otherWindow) && pillShows(drawer); }, 5000));
             other.kill();
             other.waitForFinished(3000);
         }

@@ -56,6 +56,13 @@ QRect snapped(const QRectF& r)
     return {left, top, static_cast<int>(std::lround(r.right())) - left, static_cast<int>(std::lround(r.bottom())) - top};
 }
 
+// The window's box keeps one size wherever it lies, so a move never resizes it.
+QRect sizedBox(const QRectF& r)
+{
+    return {QPoint(int(std::lround(r.left())), int(std::lround(r.top()))),
+            QSize(int(std::ceil(r.width())), int(std::ceil(r.height())))};
+}
+
 double tabYFor(const DrawerGeometry& geo, double fraction)
 {
     return geo.clampedTabY(geo.screen.top() + fraction * geo.screen.height());
@@ -227,7 +234,7 @@ void DrawerController::apply()
     // The window holds every skin's card at the present scale, so a skin change never resizes it,
     // and during a resize drag at the largest scale, so no move of the drag resizes it.
     const QSizeF boxCard = scaled(everySkinsCard(), m_resizeMotion ? DrawerGeometry::maxScale : m_drawer->scale());
-    const QRect box = snapped(ScreenSpace::toQt(windowBox(m_geo, frame, boxCard)));
+    const QRect box = sizedBox(ScreenSpace::toQt(windowBox(m_geo, frame, boxCard)));
     if (m_panel->geometry() != box)
         m_panel->setGeometry(box);
     const QRect view(QPoint(0, 0), box.size());

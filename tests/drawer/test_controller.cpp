@@ -668,9 +668,10 @@ void ControllerTest::resizeDragScalesTheOutline()
         const QRegion region = outline.region(1);
         const QRectF card = root.cardRect();
         QVERIFY(region.contains(card.center().toPoint()));
-        QVERIFY(region.contains(QPoint(int(card.center().x()), int(card.bottom()) - 3)));
-        // The gap to the tab and the desktop below the card's shadow stay out.
+        QVERIFY(region.contains(QPoint(int(card.center().x()), int(card.bottom()) - 10)));
+        // The gap to the tab, the shadow under the body and the desktop below it stay out.
         QVERIFY(!region.contains(QPoint(int(card.left()) - 5, int(card.center().y()))));
+        QVERIFY(!region.contains(QPoint(int(card.center().x()), int(card.bottom()) - 3)));
         QVERIFY(!region.contains(QPoint(int(card.center().x()), int(card.bottom()) + 12)));
     }
     QVERIFY(f.drawer.scale() > 1);
@@ -753,7 +754,8 @@ void ControllerTest::skinCrossFadeOutlinesWithoutDrawing()
     const QRegion disc = outline.region(1);
     QCOMPARE(outline.cardDraws(), draws + 1);
     QVERIFY(disc.contains(discCard.center().toPoint()));
-    QVERIFY(disc.contains(gripCentre()));
+    // The grip's glyph; its clear disc stays out, as it would show black.
+    QVERIFY(disc.intersects(QRect(gripCentre() - QPoint(4, 4), QSize(9, 9))));
 
     // Back to a look seen before: its outline, found then, is the incoming one's and the one at rest.
     QVERIFY(fadeTo(Skin::digital));

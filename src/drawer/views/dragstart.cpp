@@ -7,7 +7,7 @@
 
 std::optional<QPointF> DragStart::moved(const QGraphicsSceneMouseEvent& event)
 {
-    if (!m_started && QLineF(event.buttonDownPos(Qt::LeftButton), event.pos()).length() < minDistance)
+    if (m_started || QLineF(event.buttonDownPos(Qt::LeftButton), event.pos()).length() < minDistance)
         return std::nullopt;
     m_started = true;
     return ScreenSpace::fromQt(QPointF(event.buttonDownScreenPos(Qt::LeftButton)));

@@ -15,7 +15,8 @@
 #   bench/app_cpu.sh <path to wrenfold> [window seconds, default 40] [runs, default 3]
 #                    [cases, default "idle playing"]
 #
-# The drawer's window is found by its class, so the binary must be named wrenfold (copies too).
+# The drawer's window is found by its class, so the binary must be named wrenfold (copies too), and
+# judged open or closed by what its X shape shows.
 # Needs root (offline.sh's namespaces), Xvfb and xwininfo. Prints each run, then the median of
 # the runs beside its goal.
 set -uo pipefail
@@ -131,12 +132,26 @@ pids+=($app_pid)
 sleep "$settle"
 kill -0 "$app_pid" 2>/dev/null || { cat "$home/app.log" >&2; fail "the app ended early"; }
 
-# The drawer is the app's shown window wider than its closed tab.
-drawer=""
-for id in $(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ { split($5, g, /[x+]/); if (g[1] > 300 && g[2] > 400) print $1 }'); do
-  xwininfo -id "$id" | grep -q 'Map State: IsViewable' && drawer=$id
+# The drawer is judged by what it shows, not by its window's box (as big closed as open, or wider
+# than what shows): the part of a shown window of ours that its X shape lets through, or the whole
+# window where it has no shape. Closed, that is the tab; open, the card.
+shown() {
+  xwininfo -shape -id "$1" | awk '
+    /Map State:/ { viewable = ($3 == "IsViewable") }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+    /Window shape extents:/ { split($4, g, /[x+]/); w = g[1]; h = g[2] }
+    END { if (viewable) print w, h }'
+}
+drawers=0 open=""
+for id in $(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ { print $1 }'); do
+  w="" h=""
+  read -r w h < <(shown "$id")
+  [[ -n ${w:-} ]] || continue
+  ((drawers += 1))
+  ((w > 300 && h > 400)) && open=$id
 done
-if [[ $case == playing* ]]; then [[ -n $drawer ]] || fail "the drawer is not open"; else [[ -z $drawer ]] || fail "the drawer is open"; fi
+((drawers > 0)) || fail "no drawer is shown"
+if [[ $case == playing* ]]; then [[ -n $open ]] || fail "the drawer is not open"; else [[ -z $open ]] || fail "the drawer is open"; fi
 
 # The app and every process it started, its children's children too.
 tree() {

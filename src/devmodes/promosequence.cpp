@@ -2,9 +2,9 @@
 #include "devmodes/render.h"
 #include "devmodes/report.h"
 
-#include <QFile>
 #include <QGraphicsItem>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <numbers>
@@ -103,25 +103,28 @@ void Exporter::sequence(const QString& name, const QSizeF& size, int count, cons
     const QImage& first = frames.front();
     box = cropBox(box, first.size());
 
-    // Every file is tried; the sequence counts only when all of them were written, and one that
-    // failed takes back the files it did write, so no frames lie about without a manifest entry.
-    QStringList written;
+    // The files are written into a folder of their own beside the output and take the place of
+    // an earlier export's only once every one of them was written: a sequence that fails leaves
+    // those as they were and no frame of its own. Every file is still tried, so each failure is told.
+    const QTemporaryDir staging(m_directory + QStringLiteral("/.") + name + QStringLiteral("-XXXXXX"));
+    const auto staged = [&staging](const QString& frameName) { return staging.filePath(frameName + QStringLiteral(".png")); };
+    QStringList names;
     bool whole = true;
-    const auto put = [this, &written, &whole](const QString& frameName, const QImage& image) {
-        const QString path = file(frameName);
-        if (report.write(frameName, path, Render::png(image)))
-            written << path;
-        else
-            whole = false;
+    const auto put = [&](const QString& frameName, const QImage& image) {
+        const Written outcome = staging.isValid() ? Render::write(staged(frameName), Render::png(image))
+                                                  : Written{staging.errorString()};
+        whole = report.check(frameName, file(frameName), outcome) && whole;
+        names << frameName;
     };
     for (std::size_t k = 0; k < frames.size(); ++k)
         put(name + QStringLiteral("-%1").arg(qulonglong(k), 3, 10, QLatin1Char('0')), frames[k].copy(box));
     put(name + QStringLiteral("-base"), first);
-    if (!whole) {
-        for (const QString& path : std::as_const(written))
-            QFile::remove(path);
+    if (!whole)
         return;
-    }
+    for (const QString& frameName : std::as_const(names))
+        whole = report.check(frameName, file(frameName), Render::move(staged(frameName), file(frameName))) && whole;
+    if (!whole)
+        return;
 
     manifest[name] = QJsonObject{{QStringLiteral("count"), int(frames.size())}, {QStringLiteral("x"), box.x()},
                                  {QStringLiteral("y"), box.y()},          {QStringLiteral("w"), box.width()},

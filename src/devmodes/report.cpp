@@ -26,6 +26,15 @@ Written makeDirectory(const QString& path)
     return {};
 }
 
+Written move(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+    if (error)
+        return {QString::fromLocal8Bit(error.message())};
+    return {};
+}
+
 void say(const QString& label, const QString& text)
 {
     const QByteArray line = (label + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8();

@@ -14,6 +14,8 @@ namespace Render {
 Written write(const QString& path, const QByteArray& data);
 // The directory with any missing parents.
 Written makeDirectory(const QString& path);
+// Renames a file over any file at `to`, on the same file system.
+Written move(const QString& from, const QString& to);
 // One status line: the label, one space, the text.
 void say(const QString& label, const QString& text);
 

@@ -157,9 +157,21 @@ void AppDelegate::switchSource(SourceKind kind, bool initial)
 void AppDelegate::makeStatusItem()
 {
     m_menu = std::make_unique<QMenu>();
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &AppDelegate::menuNeedsUpdate);
-    connect(m_menu.get(), &QMenu::triggered, this,
-            [this](QAction* action) { perform(action->objectName(), action->data()); });
+    // A D-Bus tray may show the menu without asking for it first: it has its items from the start
+    // and follows what it shows, besides being brought up to date whenever it is about to open.
+    refreshMenu();
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &AppDelegate::refreshMenu);
+    connect(m_menu.get(), &QMenu::aboutToHide, this, &AppDelegate::scheduleMenuRefresh);
+    connect(m_menu.get(), &QMenu::triggered, this, [this](QAction* action) {
+        // Choosing a marked item flips its mark: the items no longer show what they were built from.
+        m_menuShows.reset();
+        perform(action->objectName(), action->data());
+    });
+    for (const auto changed : {&PlayerModel::trackChanged, &PlayerModel::sourceChanged, &PlayerModel::skinChanged,
+                               &PlayerModel::finishIndexChanged})
+        connect(m_player.get(), changed, this, &AppDelegate::scheduleMenuRefresh);
+    for (const auto changed : {&DrawerModel::openChanged, &DrawerModel::edgeChanged, &DrawerModel::scaleChanged})
+        connect(&m_drawer->drawer(), changed, this, &AppDelegate::scheduleMenuRefresh);
 
     m_status = new QSystemTrayIcon(QIcon(QPixmap::fromImage(StatusMenu::statusImage())), this);
     m_status->setToolTip(QStringLiteral("Wrenfold"));
@@ -172,10 +184,14 @@ void AppDelegate::makeStatusItem()
     m_status->show();
 }
 
-void AppDelegate::menuNeedsUpdate()
+StatusMenuState AppDelegate::menuState() const
 {
     StatusMenuState state;
-    state.track = m_player->track();
+    // Only what the menu shows of the track: a poll that moves the time alone changes nothing.
+    const Track& track = m_player->track();
+    state.track.title = track.title;
+    state.track.artist = track.artist;
+    state.track.playing = track.playing;
     state.source = m_player->source();
     state.drawerOpen = m_drawer->isOpen();
     state.skin = m_player->skin();
@@ -186,7 +202,32 @@ void AppDelegate::menuNeedsUpdate()
     state.autoHide = m_drawer->autoHide();
     state.webSource = dynamic_cast<MusicPage*>(m_active) != nullptr;
     state.launchAtLogin = m_login.enabled();
+    return state;
+}
+
+void AppDelegate::refreshMenu()
+{
+    // Items are not swapped under an open menu; it catches up once it closes.
+    if (m_menu->isVisible())
+        return;
+    StatusMenuState state = menuState();
+    // An unchanged menu keeps its items, so a tray showing it has nothing to follow.
+    if (m_menuShows && *m_menuShows == state)
+        return;
     StatusMenu::rebuild(*m_menu, state);
+    m_menuShows = std::make_unique<StatusMenuState>(std::move(state));
+}
+
+void AppDelegate::scheduleMenuRefresh()
+{
+    // Once per turn of the run loop, after the change (and any item that caused it) is done with.
+    if (m_menuRefreshQueued)
+        return;
+    m_menuRefreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_menuRefreshQueued = false;
+        refreshMenu();
+    });
 }
 
 void AppDelegate::perform(const QString& action, const QVariant& represented)
@@ -221,6 +262,8 @@ void AppDelegate::perform(const QString& action, const QVariant& represented)
         toggleLogin();
     else if (is(StatusMenu::terminate))
         QApplication::quit();
+    // Auto-hide, sounds and launch at login tell no one when they change.
+    scheduleMenuRefresh();
 }
 
 void AppDelegate::pickSource(const QVariant& represented)
@@ -271,7 +314,7 @@ void AppDelegate::reloadPage()
 
 void AppDelegate::toggleLogin()
 {
-    // Nothing else is shown: the menu reads the state afresh when it opens.
+    // Nothing else is shown: the menu reads the state the platform reports.
     if (!m_login.setEnabled(!m_login.enabled()))
         m_login.beep();
 }

@@ -15,6 +15,7 @@ class PlayerModel;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+struct StatusMenuState;
 
 // The normal application: builds the drawer, wires the player and the library
 // to the active source, switches sources, and carries the status menu.
@@ -54,7 +55,9 @@ public:
 private:
     void wireCallbacks();
     void makeStatusItem();
-    void menuNeedsUpdate();
+    StatusMenuState menuState() const;
+    void refreshMenu();
+    void scheduleMenuRefresh();
     void pickSource(const QVariant& represented);
     void pickSkin(const QVariant& represented);
     void pickEdge(const QVariant& represented);
@@ -69,5 +72,7 @@ private:
     std::map<SourceKind::Kind, std::unique_ptr<MusicSource>> m_sources;
     MusicSource* m_active = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<StatusMenuState> m_menuShows; // what the menu's items were built from
+    bool m_menuRefreshQueued = false;
     QSystemTrayIcon* m_status = nullptr;
 };

@@ -9,7 +9,7 @@
 
 class QMenu;
 
-// What the status menu shows, read afresh at every opening.
+// What the status menu shows.
 struct StatusMenuState {
     Track track;
     SourceKind source = SourceKind::youtube;
@@ -22,6 +22,8 @@ struct StatusMenuState {
     bool autoHide = true;
     bool webSource = true;
     bool launchAtLogin = false;
+
+    bool operator==(const StatusMenuState&) const = default;
 };
 
 namespace StatusMenu {

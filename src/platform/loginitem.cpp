@@ -1,9 +1,10 @@
 #include "platform/loginitem.h"
 
+#include "shared/written.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <optional>
@@ -67,9 +68,6 @@ bool setEnabled(bool on, const QString& executable)
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Wrenfold\n"
@@ -77,8 +75,10 @@ bool setEnabled(bool on, const QString& executable)
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);
-    file.write(entry.toUtf8());
-    return file.commit();
+    const Written written = writeWhole(path, entry.toUtf8());
+    if (!written)
+        qWarning("Launch at login: %s: %s", qPrintable(path), qPrintable(written.failure));
+    return bool(written);
 }
 
 } // namespace LoginItem

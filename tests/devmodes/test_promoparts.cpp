@@ -92,10 +92,15 @@ void PromoPartsTest::cropBox()
 }
 
 // One pixel that moves between frames: the box covers where it has been, grown by 6 pixels and cut
-// at the border; every frame file has the box's size and the base is whole.
+// at the border; every frame file has the box's size and the base is whole. An earlier export's
+// frames are replaced, and the folder the frames were written into first is gone.
 void PromoPartsTest::sequenceCropsToWhatMoves()
 {
     QTemporaryDir dir;
+    for (const char* earlier : {"dot-000.png", "dot-base.png"}) {
+        QFile file(dir.filePath(QLatin1String(earlier)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
+    }
     Promo::Exporter out(dir.path());
     const QPointF at[] = {{2, 0}, {2, 0}, {5, 3}, {2, 0}};
     out.sequence(QStringLiteral("dot"), QSizeF(20, 20), 4, [&at](int i) {
@@ -117,6 +122,9 @@ void PromoPartsTest::sequenceCropsToWhatMoves()
         QCOMPARE(QImage(dir.filePath(QStringLiteral("dot-00%1.png").arg(k))).size(), box.size());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("dot-004.png"))));
     QCOMPARE(QImage(dir.filePath(QStringLiteral("dot-base.png"))).size(), QSize(W, H));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("dot-000.png"), QStringLiteral("dot-001.png"), QStringLiteral("dot-002.png"),
+                          QStringLiteral("dot-003.png"), QStringLiteral("dot-base.png")}));
 }
 
 // Nothing moves: the 4 × 4 box at the corner, grown by 6 and cut at 0. Frames without a view

@@ -155,15 +155,15 @@ QStringList promoFailures(const QString& out)
     return prefixed(QStringLiteral("не вышло:"), names);
 }
 
-// A promo export whose output directory takes its stills and `room` files more, and whose sound
-// directory is full: every sequence writes `room` frames, fails and takes them back, so the
-// room comes back for the next one and at last for the tab, library and icon stills; the
-// covers go beside them, and the sounds and the manifest find no room.
-QStringList promoPartlyWritten(const QString& out, int room)
+// A promo export whose output directory takes its stills and five entries more, and whose sound
+// directory is full: every sequence writes `frames` frames, fails and drops them, so the room
+// comes back for the next one and at last for the tab, library and icon stills; the covers go
+// beside them, and the sounds and the manifest find no room.
+QStringList promoPartlyWritten(const QString& out, int frames)
 {
     QStringList lines = prefixed(QStringLiteral("кадр:"), promoStills());
     for (const QString& name : sequences)
-        lines << prefixed(QStringLiteral("не вышло:"), sequenceFiles(name, room));
+        lines << prefixed(QStringLiteral("не вышло:"), sequenceFiles(name, frames));
     lines << prefixed(QStringLiteral("кадр:"), panelStills + QStringList{QStringLiteral("icon")});
     return lines << prefixed(QStringLiteral("не вышло:"), soundPaths(out) << out + QStringLiteral("/manifest.json"));
 }
@@ -221,20 +221,23 @@ FailedRun snapshotOnSmallDisk(const QString& root)
     return run;
 }
 
-// The output directory has room for its stills and five files more beside an earlier frame that
-// the first sequence will not reach; the sound directory is full with an earlier tick.
+// The output directory has room for its stills and five entries more, beside an earlier export's
+// frames of the first sequence: the ones it writes again before it fails as well as one it does
+// not reach. A sequence takes a folder of its own and four frames before it fails; the sound
+// directory is full with an earlier tick.
 FailedRun promoOnSmallDisks(const QString& root)
 {
     FailedRun run{QStringLiteral("promo onto disks that fill up"), QStringLiteral("WRENFOLD_PROMO")};
     run.value = root + QLatin1Char('/') + run.row + QStringLiteral("/out");
     constexpr int room = 5;
     const QStringList written = promoStills() + panelStills + QStringList{QStringLiteral("icon")};
-    run.lines = promoPartlyWritten(run.value, room);
+    run.lines = promoPartlyWritten(run.value, room - 1);
     run.reason = noSpace;
-    // The disk's own root, the earlier frame, the stills and the room.
-    run.disks = {{QStringLiteral("out"), QStringLiteral("nr_inodes=%1").arg(1 + 1 + promoStills().size() + room)},
-                 {QStringLiteral("sfx"), QStringLiteral("size=8k")}};
-    run.earlier = {{QStringLiteral("out/wheel-012.png"), earlierFile(1)}, {QStringLiteral("sfx/tick.wav"), earlierFile(2)}};
+    run.earlier = {{QStringLiteral("out/wheel-000.png"), earlierFile(1)}, {QStringLiteral("out/wheel-012.png"), earlierFile(1)},
+                   {QStringLiteral("out/wheel-base.png"), earlierFile(1)}, {QStringLiteral("sfx/tick.wav"), earlierFile(2)}};
+    // The disk's own root, the earlier frames, the stills and the room.
+    const int inodes = 1 + 3 + int(promoStills().size()) + room;
+    run.disks = {{QStringLiteral("out"), QStringLiteral("nr_inodes=%1").arg(inodes)}, {QStringLiteral("sfx"), QStringLiteral("size=8k")}};
     for (const QString& name : written)
         run.whole.insert(QStringLiteral("out/%1.png").arg(name), QStringLiteral("first/out/%1.png").arg(name));
     for (const char* name : covers)

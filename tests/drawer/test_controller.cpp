@@ -16,6 +16,7 @@
 #include "fetched.h"
 #include "library/panel/librarycontroller.h"
 #include "platform/globalclickmonitor.h"
+#include "platform/mediaclock.h"
 #include "platform/settings.h"
 #include "player/playermodel.h"
 #include "skins/devicecard.h"
@@ -91,6 +92,12 @@ void move(QWidget* w, QPoint global)
 void release(QWidget* w, QPoint global)
 {
     QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(global));
+}
+// The clock a slide measures its speed by has moved on past the shortest span it measures over.
+bool clockMovesOn()
+{
+    const double from = mediaClock();
+    return QTest::qWaitFor([from] { return mediaClock() - from > 0.01; });
 }
 } // namespace
 
@@ -307,10 +314,10 @@ void ControllerTest::tabSlideOpensByPositionAndSpeed()
     GripView* grip = &f.drawer.grip();
     const QPoint c = grip->mapToGlobal(grip->rect().center());
     press(grip, c);
-    QTest::qWait(20);
+    QVERIFY(clockMovesOn());
     move(grip, c + QPoint(-5, 1)); // five points inwards: a slide
     QCOMPARE(f.drawer.reveal(), 5.0);
-    QTest::qWait(20);
+    QVERIFY(clockMovesOn());
     move(grip, c + QPoint(-distance, 0));
     QCOMPARE(f.drawer.reveal(), double(distance));
     if (restMs)
@@ -611,9 +618,9 @@ void ControllerTest::springTicksMoveTheWindowWithoutRepainting()
     ResizeLog resizes(&f.drawer.panel());
     QList<QRect> frames;
     f.drawer.open();
-    // Opening itself may repaint once (the card starts running); the ticks after it may not.
-    QVERIFY(QTest::qWaitFor([&] { return f.drawer.reveal() > 30; }, settleMs));
-    QTest::qWait(20);
+    // Opening itself repaints the card once (it starts running, its resize handle shows); the
+    // ticks after it may not.
+    QVERIFY(QTest::qWaitFor([&] { return f.drawer.reveal() > 30 && log.painted.intersects(card); }, settleMs));
     log.painted = QRegion();
     QVERIFY(QTest::qWaitFor([&] {
         frames.append(f.drawer.frame());

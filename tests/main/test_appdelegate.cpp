@@ -7,10 +7,14 @@
 #include "platform/settings.h"
 #include "player/musicsource.h"
 #include "player/playermodel.h"
+#include "shared/lang.h"
 #include "sound/sfx.h"
 #include "testmain.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -102,7 +106,63 @@ struct Harness {
     }
     PlayerModel& player() { return delegate->player(); }
     DrawerController& drawer() { return *delegate->drawer(); }
+    // The menu the tray icon was given, as a tray reads it: every item, submenus' too, each line
+    // its title with "[x] " or "[ ] " before it when the item carries a mark.
+    QStringList trayMenu()
+    {
+        const auto* tray = delegate->findChild<QSystemTrayIcon*>();
+        return tray && tray->contextMenu() ? lines(*tray->contextMenu()) : QStringList();
+    }
+    static QStringList lines(const QMenu& menu)
+    {
+        QStringList out;
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                continue;
+            out << (a->isCheckable() ? (a->isChecked() ? "[x] " : "[ ] ") : "") + a->text();
+            if (a->menu())
+                out << lines(*a->menu());
+        }
+        return out;
+    }
 };
+
+Track song(bool playing)
+{
+    Track t;
+    t.title = "Song";
+    t.artist = "Band";
+    t.playing = playing;
+    t.time = 10;
+    return t;
+}
+
+// Whether what was queued before this call has run: a call queued behind it comes round.
+bool queuedWorkDone()
+{
+    bool reached = false;
+    QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&reached] { return reached; });
+}
+
+// Changes a state the status menu shows, by its row name.
+void change(Harness& h, const QString& what)
+{
+    if (what == "a track plays")
+        h.player().setTrack(song(true));
+    else if (what == "source")
+        h.delegate->switchSource(SourceKind::spotify);
+    else if (what == "player style")
+        h.player().setSkin(Skin::disc, 2);
+    else if (what == "edge")
+        h.drawer().setEdge(Edge::left);
+    else if (what == "size")
+        h.drawer().setScale(1.2);
+    else if (what == "drawer opens")
+        h.drawer().open();
+    else
+        h.delegate->perform(what);
+}
 
 } // namespace
 
@@ -407,6 +467,81 @@ private slots:
         QCOMPARE(h.drawer().drawer().edge(), Edge::right);
         QCOMPARE(h.drawer().scale(), 1.0);
         QVERIFY(!h.drawer().isOpen());
+    }
+
+    // A D-Bus tray shows the menu it was given without asking for it to be brought up to date:
+    // the menu has its items from the start and follows each change without being opened.
+    void trayMenuFollowsTheStateWithoutOpening_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("before"); // empty: nothing goes
+        QTest::addColumn<QString>("after");
+        const QString disc2 = Skin(Skin::disc).finishes().at(2).name;
+        const auto on = [](const QString& title) { return "[x] " + title; };
+        const auto off = [](const QString& title) { return "[ ] " + title; };
+        QTest::newRow("a track plays") << "a track plays" << QString() << QStringLiteral("▶  Song — Band");
+        QTest::newRow("source") << "source" << on("YouTube Music") << on("Spotify");
+        QTest::newRow("player style") << "player style" << off(disc2) << on(disc2);
+        QTest::newRow("edge") << "edge" << on(L("Справа", "Right")) << on(L("Слева", "Left"));
+        QTest::newRow("size") << "size" << on(L("Обычный", "Regular")) << on(L("Большой", "Large"));
+        QTest::newRow("drawer opens") << "drawer opens" << L("Показать плеер", "Show Player")
+                                      << L("Спрятать плеер", "Hide Player");
+        const QString sounds = L("Звуки плеера", "Player Sounds");
+        QTest::newRow("sounds") << QString(StatusMenu::toggleSounds) << on(sounds) << off(sounds);
+        const QString hide = L("Прятать при щелчке мимо", "Hide When Clicking Outside");
+        QTest::newRow("auto-hide") << QString(StatusMenu::toggleAutoHide) << on(hide) << off(hide);
+        const QString login = L("Запускать при входе", "Launch at Login");
+        QTest::newRow("launch at login") << QString(StatusMenu::toggleLogin) << off(login) << on(login);
+    }
+
+    void trayMenuFollowsTheStateWithoutOpening()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        SFX::shared().setEnabled(true);
+        Settings::remove("autoHide");
+        FakeLogin login;
+        Harness h(login.service());
+        QSignalSpy openings(h.delegate->menu(), &QMenu::aboutToShow);
+        QVERIFY(h.trayMenu().contains(L("Выйти", "Quit Wrenfold")));
+        QVERIFY2(before.isEmpty() || h.trayMenu().contains(before), qPrintable(h.trayMenu().join('\n')));
+        QVERIFY(!h.trayMenu().contains(after));
+        ::change(h, change);
+        QVERIFY2(QTest::qWaitFor([&] { return h.trayMenu().contains(after); }), qPrintable(h.trayMenu().join('\n')));
+        QVERIFY(before.isEmpty() || !h.trayMenu().contains(before));
+        QCOMPARE(openings.count(), 0);
+    }
+
+    // A poll that only moves the time leaves the items as they are: a tray showing them has
+    // nothing to follow.
+    void timeAloneKeepsTheMenuItems()
+    {
+        Harness h;
+        h.player().setTrack(song(true));
+        QVERIFY(QTest::qWaitFor([&] { return h.trayMenu().contains(QStringLiteral("▶  Song — Band")); }));
+        const QPointer<QAction> first = h.delegate->menu()->actions().first();
+        Track later = song(true);
+        later.time = 11;
+        h.player().setTrack(later);
+        QVERIFY(queuedWorkDone());
+        QVERIFY(first);
+    }
+
+    // An open menu keeps its items under the pointer; it shows the change once it closes.
+    void openMenuCatchesUpWhenItCloses()
+    {
+        Harness h;
+        QMenu& menu = *h.delegate->menu();
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        const QPointer<QAction> first = menu.actions().first();
+        h.player().setTrack(song(false));
+        QVERIFY(queuedWorkDone());
+        QVERIFY(first);
+        QVERIFY(!h.trayMenu().contains(QStringLiteral("❙❙  Song — Band")));
+        menu.hide();
+        QVERIFY(QTest::qWaitFor([&] { return h.trayMenu().contains(QStringLiteral("❙❙  Song — Band")); }));
     }
 
     void firstLaunchOpensTheDrawerOnce()

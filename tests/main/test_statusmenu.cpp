@@ -4,9 +4,14 @@
 #include "platform/singleinstance.h"
 #include "testmain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <tuple>
 
 namespace {
@@ -53,6 +58,31 @@ StatusMenuState withTrack(bool playing, const QString& artist)
     s.track.playing = playing;
     return s;
 }
+
+// Files of this process cannot grow past `bytes` while it lives: a write past it fails as on a
+// disk that filled up (the signal such a write raises is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before {};
+    void (*m_signal)(int) = nullptr;
+};
 
 } // namespace
 
@@ -297,6 +327,36 @@ private slots:
         QVERIFY(LoginItem::setEnabled(false, {}));
         QVERIFY(!LoginItem::enabled());
         QVERIFY(LoginItem::setEnabled(false, {})); // already off is not a failure
+    }
+
+    void failedWriteIsAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("earlier"); // empty: no entry before
+        QTest::newRow("no entry before") << QByteArray();
+        QTest::newRow("an earlier entry") << QByteArray("[Desktop Entry]\nType=Application\nExec=/old/wrenfold\n");
+    }
+    // The entry is written whole or not at all: a write that runs out of room part way is
+    // reported, and what was there before stays as it was.
+    void failedWriteIsAFailure()
+    {
+        QFETCH(QByteArray, earlier);
+        const QString path = LoginItem::entryPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (!earlier.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        }
+        bool written = true;
+        {
+            const FileSizeLimit full(16);
+            written = LoginItem::setEnabled(true, "/opt/wrenfold");
+        }
+        QVERIFY(!written);
+        const QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, earlier.isEmpty() ? QStringList() : QStringList{QFileInfo(path).fileName()});
+        QFile file(path);
+        QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), earlier);
+        QVERIFY(LoginItem::setEnabled(false, {}));
     }
 
     void pathCannotStartALineOfItsOwn_data()

@@ -74,10 +74,16 @@ kill -0 "$app_pid" 2>/dev/null || fail "the first instance died"
 
 [[ -n $shot ]] && import -window root "$shot"
 
-# The open drawer takes clicks on the card, while its clear margin lets them through.
-read -r dx dy dw dh < <(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ {
-  split($5, g, /[x+]/); if (g[1] > 300 && g[2] > 400) print g[3], g[4], g[1], g[2] }' | head -1)
-[[ -n ${dw:-} ]] || fail "no open drawer window"
+# The open drawer takes clicks on the card, while its clear margin lets them through. The drawer
+# is found by what it shows: its window's box reaches past the screen and inwards, never shown;
+# with the compositor running, its X shape is the drawer's frame.
+read -r dx dy dw dh < <(for id in $(xwininfo -root -tree | awk '/"wrenfold": \("wrenfold"/ { print $1 }'); do
+  xwininfo -shape -id "$id" | awk '
+    /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Map State:/ { viewable = ($3 == "IsViewable") }
+    /Window shape extents:/ { split($4, g, /[x+-]/); w = g[1]; h = g[2]; ox = g[3]; oy = g[4]; shaped = 1 }
+    END { if (viewable && shaped && w > 300 && h > 400) print x + ox, y + oy, w, h }'
+done | head -1)
 window_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
 [[ $(window_at $((dx + dw - 3)) $((dy + 3))) != "$(window_at $((dx + dw / 2)) $((dy + dh / 2)))" ]] \
   || fail "the drawer's clear margin takes clicks like its card"

@@ -377,10 +377,6 @@ private slots:
                     ++darker;
             }
         }
-        if (qEnvironmentVariableIsSet("DESKTOP_DEBUG")) {
-            screen.save("/tmp/dbg-screen.png");
-            d.picture.copy(frame.translated(-d.onScreen)).save("/tmp/dbg-own.png");
-        }
         QCOMPARE(darker, 0);
     }
 
@@ -474,6 +470,13 @@ private slots:
         settle(drawer);
         QVERIFY(atOwnEdge());
         QVERIFY(QTest::qWaitFor([&] { return pillShows(drawer); }, 10000));
+
+        // Only the loss of its monitor moves it, to one still there, fully open at that one's edge.
+        QVERIFY(run("xrandr", {"--delmonitor", leftPrimary ? "L" : "R"}));
+        QVERIFY(QTest::qWaitFor([&] { return drawer.screen() && drawer.screen()->geometry() != own; }, 10000));
+        const QRect moved = drawer.screen()->geometry();
+        QVERIFY(moved.contains(drawer.frame()));
+        QCOMPARE(drawer.reveal(), drawer.geometry().travel());
     }
 };
 

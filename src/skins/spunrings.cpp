@@ -92,10 +92,15 @@ QImage SpunRings::computed(const DevicePixels& device) const
     // spread across the axis it runs closer to; a wider one covers its area.
     const double thin = sx == sy && width * sx <= 1 ? std::floor(256 * width * sx) / 256 : 0;
     const qsizetype last = m_rings.size() - 1;
+    // Taken once, here: scanLine() detaches and counts each call, which the pool's threads must
+    // not do at once on the one picture.
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const int columns = out.width();
     const auto row = [&](int y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         const double v = (pixels.top() + y + 0.5 - device.local.dy()) / sy - m_center.y();
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < columns; ++x) {
             const double u = (pixels.left() + x + 0.5 - device.local.dx()) / sx - m_center.x();
             const double d = std::sqrt(u * u + v * v);
             const double p = d > 0 ? halfX * std::abs(u) / d : halfX;
@@ -126,16 +131,17 @@ QImage SpunRings::computed(const DevicePixels& device) const
     // Rows are independent: bands of them run on the pool's threads, where there are enough
     // to be worth waking them for (a body; not a key's cap).
     constexpr int band = 32;
-    if (out.height() < 4 * band) {
-        for (int y = 0; y < out.height(); ++y)
+    const int rows = out.height();
+    if (rows < 4 * band) {
+        for (int y = 0; y < rows; ++y)
             row(y);
         return out;
     }
     QList<int> bands;
-    for (int top = 0; top < out.height(); top += band)
+    for (int top = 0; top < rows; top += band)
         bands.append(top);
     QtConcurrent::blockingMap(bands, [&](int top) {
-        for (int y = top; y < std::min(top + band, out.height()); ++y)
+        for (int y = top; y < std::min(top + band, rows); ++y)
             row(y);
     });
     return out;

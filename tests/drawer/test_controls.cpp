@@ -1,6 +1,7 @@
 #include "test_controls.h"
 
 #include "drawer/controls/animatedvalue.h"
+#include "drawer/controls/backdrop.h"
 #include "drawer/controls/equalizerbars.h"
 #include "drawer/controls/glyphs.h"
 #include "drawer/controls/iconbutton.h"
@@ -15,6 +16,7 @@
 #include "drawer/controls/slim.h"
 #include "drawer/controls/fonttable.h"
 #include "fetched.h"
+#include "player/playermodel.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -727,6 +729,73 @@ void ControlsTest::picturesInPreparedMemoryStartClear()
     const QImage third = PictureMemory::image(big - QSize(0, 100), QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(third.constBits(), memory);
     QVERIFY(clear(third));
+}
+
+// Blocks made ready and big pictures' memory given back, round after round, all go through one
+// thread kept for the process: none is started per picture.
+void ControlsTest::pictureMemoryWorksOnOneThread()
+{
+    const QSize big(1024, 1000); // 4 MB: a few round's worth pass the spares' budget and are freed
+    const qsizetype bytes = qsizetype(big.width()) * 4 * big.height();
+    for (int round = 0; round < 6; ++round) {
+        PictureMemory::prepare(bytes, 3);
+        QList<QImage> pictures;
+        for (int i = 0; i < 8; ++i)
+            pictures.append(PictureMemory::image(big - QSize(0, 10 * i), QImage::Format_ARGB32_Premultiplied));
+    }
+    // The worker still takes work after all that: a block made ready serves a picture.
+    const int served = PictureMemory::served();
+    PictureMemory::prepare(bytes, 1);
+    QVERIFY(QTest::qWaitFor([&] {
+        PictureMemory::image(big, QImage::Format_ARGB32_Premultiplied);
+        return PictureMemory::served() == served + 1;
+    }, 5000));
+    QCOMPARE(PictureMemory::threadsStarted(), 1);
+}
+
+void ControlsTest::roundedBackdropEdgeIsItsOutline_data()
+{
+    QTest::addColumn<double>("density");
+    QTest::addColumn<QPointF>("offset");
+    QTest::addRow("density 1") << 1.0 << QPointF(10, 10);
+    QTest::addRow("density 2") << 2.0 << QPointF(10, 10);
+    QTest::addRow("density 2, on half points") << 2.0 << QPointF(10.5, 9.5);
+}
+
+// A rounded backdrop is opaque, so its edge's coverage is its rounded outline's: each pixel as
+// opaque as the outline filled once covers it, to within rounding. Clipped fill by fill, the
+// corners came out fuller by up to 59 levels.
+void ControlsTest::roundedBackdropEdgeIsItsOutline()
+{
+    QFETCH(double, density);
+    QFETCH(QPointF, offset);
+    const QSizeF size(300, 450);
+    constexpr double corner = 22;
+    const auto render = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image((QSizeF(size.width() + 20, size.height() + 20) * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(density);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.translate(offset);
+        draw(p);
+        return image;
+    };
+    PlayerModel model;
+    model.setTint(QColor(200, 60, 90));
+    Backdrop backdrop(model, size);
+    backdrop.setCorner(corner);
+    const QImage drawn = render([&](QPainter& p) { backdrop.paint(&p, nullptr, nullptr); });
+    const QImage outline = render([&](QPainter& p) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(), size), corner, corner);
+        p.fillPath(path, Qt::black);
+    });
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(outline.pixel(x, y))));
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
 void ControlsTest::shadowFadesWithoutBlurringAgain_data()

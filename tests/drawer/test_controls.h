@@ -31,6 +31,9 @@ private slots:
     void blurMatchesPlainBoxPasses_data();
     void blurMatchesPlainBoxPasses();
     void picturesInPreparedMemoryStartClear();
+    void pictureMemoryWorksOnOneThread();
+    void roundedBackdropEdgeIsItsOutline_data();
+    void roundedBackdropEdgeIsItsOutline();
     void shadowFadesWithoutBlurringAgain_data();
     void shadowFadesWithoutBlurringAgain();
     void shadowIsTheWholeShapeBlurred_data();

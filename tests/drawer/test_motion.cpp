@@ -2,6 +2,7 @@
 
 #include "cardstage.h"
 #include "drawnpictures.h"
+#include "drawer/card/cover.h"
 #include "drawer/card/playercard.h"
 #include "drawer/controls/animatedvalue.h"
 #include "drawer/controls/layercache.h"
@@ -394,4 +395,82 @@ void MotionTest::animationsDrawEachPictureOnce()
     still.model.staticRender = true;
     start(still.model);
     QCOMPARE(settled, still.render());
+}
+
+void MotionTest::movingCoverKeepsItsEdgeSmooth_data()
+{
+    QTest::addColumn<double>("density");
+    QTest::addRow("density 1") << 1.0;
+    QTest::addRow("density 2") << 2.0;
+}
+
+// Mid-way through the pause spring the cover is its picture scaled: along the rounded corners'
+// arcs, just inside the face, it shows as the two looks drawn sharp at that scale and mixed do, to
+// within what smoothing softens. Scaled without smoothing, the arc steps a pixel in and out.
+void MotionTest::movingCoverKeepsItsEdgeSmooth()
+{
+    QFETCH(double, density);
+    constexpr double side = 272;
+    constexpr double corner = 20;
+    QVERIFY(settleMotions());
+    CardScene stage(QStringLiteral("playing"), density);
+    stage.render();
+    Cover& cover = stage.card->cover();
+    Track track = stage.model.track();
+    track.playing = false;
+    stage.model.setTrack(track);
+    // Caught as it passes mid-way, however the frames fall on a loaded machine.
+    QVERIFY(QTest::qWaitFor([&] { return cover.scale() < 0.96; }, settleMs));
+    const double scale = cover.scale();
+    const QImage moving = stage.render();
+    QVERIFY(!FrameDriver::shared().idle());
+    CardStage::saveIfAsked(moving, QStringLiteral("cover-edge-moving-%1").arg(density));
+
+    // What it should show: the playing and the paused look, each drawn sharp at that scale, mixed
+    // as the spring mixes them.
+    const auto sharpAt = [&](const QString& state) {
+        CardScene still(state, density);
+        still.card->cover().setScale(scale);
+        return still.render();
+    };
+    const QImage playing = sharpAt(QStringLiteral("playing"));
+    const QImage paused = sharpAt(QStringLiteral("paused"));
+    const double mix = (1 - scale) / (1 - Cover::pausedScale);
+    const auto channel = [](QRgb pixel, int shift) { return int(pixel >> shift & 0xff); };
+    const auto sharp = [&](int x, int y, int shift) {
+        return channel(playing.pixel(x, y), shift) * (1 - mix) + channel(paused.pixel(x, y), shift) * mix;
+    };
+
+    // Pixels whose centres lie within 1.5 pixels inside an arc: the face's colour, antialiased
+    // against what lies outside it.
+    const QRectF face = cover.mapRectToScene(QRectF(0, 0, side, side)); // the card's scale included
+    const double radius = corner * face.width() / side * density;
+    const double inset = radius; // each arc's centre, from the face's corners
+    const QRectF onImage(face.topLeft() * density, face.size() * density);
+    const QPointF centres[] {onImage.topLeft() + QPointF(inset, inset), onImage.topRight() + QPointF(-inset, inset),
+                             onImage.bottomLeft() + QPointF(inset, -inset),
+                             onImage.bottomRight() + QPointF(-inset, -inset)};
+    int worst = 0;
+    int samples = 0;
+    for (const QPointF& centre : centres) {
+        const QPointF out(centre.x() < onImage.center().x() ? -1 : 1, centre.y() < onImage.center().y() ? -1 : 1);
+        for (int y = int(centre.y() - radius - 2); y <= int(centre.y() + radius + 2); ++y)
+            for (int x = int(centre.x() - radius - 2); x <= int(centre.x() + radius + 2); ++x) {
+                const QPointF at = QPointF(x + 0.5, y + 0.5) - centre;
+                if (at.x() * out.x() <= 0 || at.y() * out.y() <= 0)
+                    continue; // not in this corner's quarter
+                const double depth = radius - std::hypot(at.x(), at.y());
+                if (depth < 0 || depth > 1.5)
+                    continue;
+                const QRgb shown = moving.pixel(x, y);
+                int e = 0;
+                for (int shift : {16, 8, 0}) // red, green, blue
+                    e = std::max(e, int(std::lround(std::abs(channel(shown, shift) - sharp(x, y, shift)))));
+                worst = std::max(worst, e);
+                ++samples;
+            }
+    }
+    QVERIFY(samples > 100);
+    // Smoothed, about 25 levels at worst; stepped, 40 to 70.
+    QVERIFY2(worst <= 32, qPrintable(QString::number(worst)));
 }

@@ -13,4 +13,6 @@ private slots:
     void coverStartsWithoutFading();
     void animationsDrawEachPictureOnce_data();
     void animationsDrawEachPictureOnce();
+    void movingCoverKeepsItsEdgeSmooth_data();
+    void movingCoverKeepsItsEdgeSmooth();
 };

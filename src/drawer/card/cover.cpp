@@ -12,7 +12,6 @@
 #include "player/playermodel.h"
 
 #include <QLinearGradient>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -213,8 +212,8 @@ LayerCache::Key Cover::faceKey(const Face& face) const
 }
 
 // Each look is drawn once where the cover lies unscaled; a frame blends the two and draws the
-// blend scaled without smoothing, one picture instead of three stretched ones: a little coarse
-// while it moves, sharp again at rest. The painter's own transform places it, so it never strays
+// blend scaled, one picture instead of three stretched ones: a little soft while it moves, sharp
+// again at rest. The painter's own transform places it, so it never strays
 // from where the cover is.
 void Cover::paintMoving(QPainter& painter, const Face& face)
 {
@@ -296,32 +295,16 @@ void Cover::drawLook(QPainter& painter, const Face& face, bool paused)
     paintLook(painter, face, false);
 }
 
-// The blend, scaled, one rectangle of the repaint at a time: under a clip of one rectangle Qt
-// scales it on the calling thread. The card's edge bounds the shadow; at its rounded corners the
-// shadow has faded to nothing.
+// The blend, scaled and smoothed as every picture a motion stretches, in bands Qt blends on the
+// calling thread. The card's edge bounds the shadow; at its rounded corners the shadow has faded
+// to nothing.
 void Cover::showMoving(QPainter& painter, const DevicePixels& unscaled) const
 {
-    const QRectF target = unscaled.local.inverted().mapRect(QRectF(unscaled.pixels));
-    const QRect covered = painter.deviceTransform().mapRect(target).toAlignedRect();
-    const QPaintEngine* engine = painter.paintEngine();
-    const QRegion exposed = engine ? engine->systemClip() : QRegion();
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QTransform world = painter.worldTransform();
-    const bool viewed = painter.viewTransformEnabled();
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_bound.isEmpty())
         painter.setClipRect(mapRectFromParent(m_bound.boundingRect()), Qt::IntersectClip);
-    for (const QRect& part : exposed.isEmpty() ? QRegion(covered) : exposed & covered) {
-        painter.save();
-        painter.setViewTransformEnabled(false); // the clip in device pixels
-        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-        painter.setClipRect(part, Qt::IntersectClip);
-        painter.setViewTransformEnabled(viewed);
-        painter.setWorldTransform(world);
-        painter.drawImage(target, m_moving);
-        painter.restore();
-    }
+    drawImageInBands(painter, unscaled.local.inverted().mapRect(QRectF(unscaled.pixels)), m_moving);
     painter.restore();
 }
 

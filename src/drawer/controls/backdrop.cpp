@@ -24,7 +24,8 @@ Backdrop::Backdrop(PlayerModel& model, const QSizeF& size, QGraphicsItem* parent
 {
     m_frontAhead = std::make_unique<AfterFrame>([this](const QTransform& device, QPainter::RenderHints hints) {
         const Look look = current();
-        m_pictures[m_front].picture(hints, device, boundingRect(), key(look), [&](QPainter& p) { paintLayer(p, look); });
+        m_pictures[m_front].picture(hints, device, boundingRect(), key(look),
+                                    [&](QPainter& p) { paintLayer(p, look, Surface::ownPicture); });
     });
     m_fade.setIdentity(model.track().artURL, false);
     connect(&model, &PlayerModel::trackChanged, this, &Backdrop::coverChanged);
@@ -111,7 +112,8 @@ LayerCache::Key Backdrop::key(const Look& look) const
 void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const Look& look) const
 {
     const LayerCache::Key key = this->key(look);
-    const auto draw = [&](QPainter& p) { paintLayer(p, look); };
+    // The layer draws straight onto painter only where it keeps no picture (a turned view).
+    const auto draw = [&](QPainter& p) { paintLayer(p, look, &p == &painter ? Surface::shared : Surface::ownPicture); };
     const QRectF r = boundingRect();
     const QRectF hidden = m_hidden ? m_hidden() & r : QRectF();
     if (painter.opacity() >= 1 || hidden.isEmpty()) {
@@ -133,15 +135,13 @@ void Backdrop::paintPicture(QPainter& painter, LayerCache& layer, const Look& lo
     }
 }
 
-void Backdrop::paintLayer(QPainter& painter, const Look& look) const
+void Backdrop::paintLayer(QPainter& painter, const Look& look, Surface surface) const
 {
     const QRectF r = boundingRect();
+    const bool rounded = m_corner > 0;
     painter.save();
-    if (m_corner > 0) {
-        QPainterPath rounded;
-        rounded.addRoundedRect(r, m_corner, m_corner);
-        painter.setClipPath(rounded, Qt::IntersectClip);
-    }
+    if (rounded && surface == Surface::shared)
+        painter.setClipPath(outline(), Qt::IntersectClip);
     painter.fillRect(r, base());
     QLinearGradient tint(r.topLeft(), r.bottomRight());
     tint.setColorAt(0, withAlpha(look.tint, 0.85));
@@ -154,9 +154,48 @@ void Backdrop::paintLayer(QPainter& painter, const Look& look) const
     shade.setColorAt(0.45, QColor::fromRgbF(0, 0, 0, 0.30));
     shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.66));
     painter.fillRect(r, shade);
+    if (rounded && surface == Surface::ownPicture)
+        cutCorners(painter);
     painter.restore();
     if (m_rimmed)
         paintRim(painter);
+}
+
+QPainterPath Backdrop::outline() const
+{
+    QPainterPath path;
+    path.addRoundedRect(boundingRect(), m_corner, m_corner);
+    return path;
+}
+
+// The whole picture is cut to the rounded outline once, as a clip on its copy would: under a
+// rounded clip each fill would cover the antialiased edge again, leaving it fuller than the
+// outline. What is cut away is each corner outside the outline's arc, the same arc.
+void Backdrop::cutCorners(QPainter& painter) const
+{
+    const QRectF r = boundingRect();
+    const double c = std::min({m_corner, r.width() / 2, r.height() / 2});
+    const double d = 2 * c;
+    QPainterPath corners;
+    corners.moveTo(r.topLeft());
+    corners.lineTo(r.left() + c, r.top());
+    corners.arcTo(QRectF(r.left(), r.top(), d, d), 90, 90);
+    corners.closeSubpath();
+    corners.moveTo(r.topRight());
+    corners.lineTo(r.right(), r.top() + c);
+    corners.arcTo(QRectF(r.right() - d, r.top(), d, d), 0, 90);
+    corners.closeSubpath();
+    corners.moveTo(r.bottomRight());
+    corners.lineTo(r.right() - c, r.bottom());
+    corners.arcTo(QRectF(r.right() - d, r.bottom() - d, d, d), 270, 90);
+    corners.closeSubpath();
+    corners.moveTo(r.bottomLeft());
+    corners.lineTo(r.left(), r.bottom() - c);
+    corners.arcTo(QRectF(r.left(), r.bottom() - d, d, d), 180, 90);
+    corners.closeSubpath();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillPath(corners, Qt::black);
 }
 
 void Backdrop::paintRim(QPainter& painter) const

@@ -10,6 +10,7 @@
 #include <memory>
 
 class AfterFrame;
+class QPainterPath;
 class PlayerModel;
 
 // The dark background tinted from the cover with the blurred cover over it. A new cover
@@ -46,7 +47,11 @@ private:
     void coverChanged();
     LayerCache::Key key(const Look& look) const;
     void paintPicture(QPainter& painter, LayerCache& layer, const Look& look) const;
-    void paintLayer(QPainter& painter, const Look& look) const;
+    // Whether a layer is drawn onto a picture of its own or onto what lies under it.
+    enum class Surface { ownPicture, shared };
+    void paintLayer(QPainter& painter, const Look& look, Surface surface) const;
+    QPainterPath outline() const;
+    void cutCorners(QPainter& painter) const;
     void paintCover(QPainter& painter, const QImage& image) const;
     void paintRim(QPainter& painter) const;
 

@@ -2,22 +2,97 @@
 
 #include <QList>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 namespace PictureMemory {
 namespace {
-// A block and whether its thread is done clearing it. Shared with that thread, so letting go of
-// a block still being cleared never waits for it.
+// The one thread that touches and gives back pages, started at the first job and kept for the
+// process; jobs run in the order they came. Never destroyed: pictures kept for the process give
+// their memory back after static destruction.
+class Worker {
+public:
+    static Worker& shared()
+    {
+        static auto* worker = new Worker;
+        return *worker;
+    }
+
+    // Runs job on the thread; where it cannot start, here. Called from pictures' clean-up too,
+    // so it throws nothing.
+    void post(std::function<void()> job) noexcept
+    {
+        try {
+            const std::lock_guard lock(m_lock);
+            if (started()) {
+                m_jobs.push_back(std::move(job));
+                m_wake.notify_one();
+                return;
+            }
+        } catch (...) {
+        }
+        if (job)
+            job();
+    }
+
+    int starts() const { return m_starts.load(); }
+
+private:
+    Worker() = default;
+
+    // Under the lock.
+    bool started()
+    {
+        if (m_running || m_failed)
+            return m_running;
+        try {
+            std::thread([this] { run(); }).detach();
+            m_running = true;
+            ++m_starts;
+        } catch (const std::system_error&) {
+            m_failed = true; // the work stays on its callers: slower, never lost
+        }
+        return m_running;
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_lock);
+                m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_running = false;
+    bool m_failed = false;
+    std::atomic<int> m_starts = 0;
+};
+
+// A block and whether the worker is done clearing it. Shared with the worker, so letting go of a
+// block still waiting to be cleared never waits for it; one let go before its turn is not cleared.
 struct Block {
     explicit Block(qsizetype bytes) : bytes(bytes) {}
     qsizetype bytes;
     std::unique_ptr<uchar[]> data;
     std::atomic<bool> ready = false;
+    std::atomic<bool> abandoned = false;
 };
 
 QList<std::shared_ptr<Block>> blocks;
@@ -47,10 +122,10 @@ Spares& spares()
 void freeLater(QList<Spare> gone)
 {
     if (!gone.isEmpty())
-        std::thread([gone = std::move(gone)] {
+        Worker::shared().post([gone = std::move(gone)] {
             for (const Spare& spare : gone)
                 delete[] spare.data;
-        }).detach();
+        });
 }
 
 void recycle(void* info)
@@ -94,11 +169,14 @@ QImage wrap(const Spare& memory, const QSize& size, qsizetype bytesPerLine, QIma
     return QImage(memory.data, size.width(), size.height(), bytesPerLine, format, recycle, new Spare(memory));
 }
 
-// Giving pages back costs as touching them did: done on a thread of its own too.
+// Giving pages back costs as touching them did: done on the worker too.
 void letGo()
 {
-    if (!blocks.isEmpty())
-        std::thread([gone = std::exchange(blocks, {})] {}).detach();
+    if (blocks.isEmpty())
+        return;
+    for (const std::shared_ptr<Block>& block : std::as_const(blocks))
+        block->abandoned.store(true, std::memory_order_relaxed);
+    Worker::shared().post([gone = std::exchange(blocks, {})] {});
 }
 } // namespace
 
@@ -108,12 +186,14 @@ void prepare(qsizetype bytes, int count)
     for (int i = 0; i < count; ++i) {
         auto block = std::make_shared<Block>(bytes);
         blocks.append(block);
-        std::thread([block] {
+        Worker::shared().post([block] {
+            if (block->abandoned.load(std::memory_order_relaxed))
+                return;
             auto data = std::make_unique_for_overwrite<uchar[]>(size_t(block->bytes));
             std::memset(data.get(), 0, size_t(block->bytes)); // every page touched here, not where it is drawn
             block->data = std::move(data);
             block->ready.store(true, std::memory_order_release);
-        }).detach();
+        });
     }
 }
 
@@ -161,5 +241,10 @@ void drop()
 int served()
 {
     return servedCount;
+}
+
+int threadsStarted()
+{
+    return Worker::shared().starts();
 }
 } // namespace PictureMemory

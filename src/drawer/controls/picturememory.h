@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QtGlobal>
 
-// Memory for big pictures, made ready ahead of use on a thread of its own: the first touch of
-// memory the process has never used can cost more than drawing into it (a virtual machine backs
-// each page only then), and a picture that must appear at once cannot wait for it.
+// Memory for big pictures, made ready ahead of use on one worker thread kept for the process: the
+// first touch of memory the process has never used can cost more than drawing into it (a virtual
+// machine backs each page only then), and a picture that must appear at once cannot wait for it.
+// Memory let go is given back on that thread too.
 namespace PictureMemory {
 // Starts making count blocks of bytes each ready, in place of any not taken yet.
 void prepare(qsizetype bytes, int count);
@@ -20,4 +21,6 @@ QImage reused(QImage old, const QSize& size, QImage::Format format);
 void drop();
 // How many pictures were given blocks made ready (for tests and benchmarks).
 int served();
+// How many threads were started for the memory's work: one for the process (for tests).
+int threadsStarted();
 }

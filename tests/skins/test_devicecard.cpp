@@ -548,12 +548,11 @@ void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
         CardItem* coming = stage.card->view();
         const auto* picture = qobject_cast<SubtreePicture*>(coming->graphicsEffect());
         if (drawnAhead) {
-            coming->hide(); // frames of the fade that leave it to the parts drawn after them
             while (!picture->drawn()) {
+                coming->setOpacity(0); // a frame of the fade that leaves it to the parts drawn after it
                 stage.render();
                 QTest::qWait(4);
             }
-            coming->show();
         } else {
             while (coming->opacity() == 0)
                 QTest::qWait(4);

@@ -9,13 +9,14 @@ struct Goals {
     double p95;
     double worst;
     double cold;
+    double gap; // the longest wait for a picture on screen while a row moves, cold and warm
     double steady; // bench_drawer's frame goal, for the row with nothing else moving
 };
 constexpr double frameSeconds = 1.0 / 60; // one display frame
 
 Goals goalsFor(int density)
 {
-    return density == 1 ? Goals {2, 8, 25, 1} : Goals {4, 16, 50, 2};
+    return density == 1 ? Goals {2, 8, 25, 25, 1} : Goals {4, 16, 50, 50, 2};
 }
 
 double quantile(QList<double> values, double q)
@@ -39,11 +40,12 @@ int printReport(const QList<RowResult>& rows, int density)
     const Goals g = goalsFor(density);
     std::printf("\n== density %d (QT_SCALE_FACTOR=%d), card scale 1.4, a track playing ==\n", density, density);
     std::printf("goals, warm: p95 <= %g ms, worst <= %g ms; start cold (the worst of the "
-                "first 50 ms of the row's first run in the process) <= %g ms; the run within %.0f ms (a display frame) of its motion's timing, a span for a spring's tail; "
+                "first 50 ms of the row's first run in the process) <= %g ms; the longest gap between pictures on screen "
+                "from a step of the row to the end of its motion, first run (cold) and last (warm), <= %g ms; the run within %.0f ms (a display frame) of its motion's timing, a span for a spring's tail; "
                 "steady playback median <= %g ms (bench_drawer's frame goal). ✗ marks a miss.\n",
-                g.p95, g.worst, g.cold, frameSeconds * 1000, g.steady);
-    std::printf("%-42s %6s %8s %8s %8s %10s %10s %19s\n", "animation (warm run, ms)", "frames", "median", "p95", "worst",
-                "start cold", "start warm", "ran / due (ms)");
+                g.p95, g.worst, g.cold, g.gap, frameSeconds * 1000, g.steady);
+    std::printf("%-42s %6s %8s %8s %8s %10s %10s %10s %10s %19s\n", "animation (warm run, ms)", "frames", "median", "p95",
+                "worst", "start cold", "start warm", "gap cold", "gap warm", "ran / due (ms)");
     int missed = 0;
     for (const RowResult& r : rows) {
         if (r.warm.isEmpty()) {
@@ -58,6 +60,7 @@ int printReport(const QList<RowResult>& rows, int density)
         const bool p95Miss = p95 > g.p95;
         const bool worstMiss = worst > g.worst;
         const bool coldMiss = r.coldStart > g.cold;
+        const bool gapMiss = r.coldGap > g.gap || r.warmGap > g.gap;
         QByteArray ran = "-";
         bool ranMiss = false;
         if (r.due) {
@@ -67,12 +70,13 @@ int printReport(const QList<RowResult>& rows, int density)
             ran = ms(r.ran) + " / " + due + (ranMiss ? "✗" : " ");
         }
         const auto start = [](double ms, bool miss) { return ms < 0 ? QByteArray("       -  ") : figure(ms, miss, 9); };
-        std::printf("%-42s %6lld %s %s %s %s %s %19s%s\n", qPrintable(r.name), static_cast<long long>(r.warm.size()),
+        std::printf("%-42s %6lld %s %s %s %s %s %s %s %19s%s\n", qPrintable(r.name), static_cast<long long>(r.warm.size()),
                     figure(median, steadyMiss).constData(), figure(p95, p95Miss).constData(),
                     figure(worst, worstMiss).constData(), start(r.coldStart, coldMiss).constData(), start(r.warmStart, false).constData(),
+                    start(r.coldGap, r.coldGap > g.gap).constData(), start(r.warmGap, r.warmGap > g.gap).constData(),
                     ran.constData(),
-                    (steadyMiss || p95Miss || worstMiss || coldMiss || ranMiss) ? "  MISS" : "");
-        missed += steadyMiss || p95Miss || worstMiss || coldMiss || ranMiss;
+                    (steadyMiss || p95Miss || worstMiss || coldMiss || gapMiss || ranMiss) ? "  MISS" : "");
+        missed += steadyMiss || p95Miss || worstMiss || coldMiss || gapMiss || ranMiss;
     }
     std::printf("%d of %lld rows miss a goal at density %d\n", missed, static_cast<long long>(rows.size()), density);
     std::fflush(stdout);

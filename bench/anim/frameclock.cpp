@@ -88,6 +88,7 @@ void FrameClock::waitNext()
         frame.start = m_start;
         frame.ms = (now() - m_start) * 1000;
         frame.background = !stalled && !m_other && isBackground && isBackground(m_paints);
+        frame.presented = m_drew;
         m_frames.append(frame);
     }
     m_drew = false;

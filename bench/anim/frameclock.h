@@ -14,6 +14,7 @@ struct Frame {
     double start = 0; // seconds on the clock's own timer
     double ms = 0;
     bool background = false; // only the steady animations of a playing track painted
+    bool presented = false; // it put a picture on screen (a stall that drew nothing did not)
 };
 
 // Times frames for the whole application: every event passes through notify, and the event

@@ -24,7 +24,7 @@ RowRunner::RowRunner(FrameClock& clock, QList<AnimRow> rows, int passes, std::fu
     , m_done(std::move(done))
 {
     for (const AnimRow& row : std::as_const(m_rows))
-        m_results.append(RowResult {row.name, -1, -1, {}, -1, std::nullopt, row.steady});
+        m_results.append(RowResult {row.name, -1, -1, -1, -1, {}, -1, std::nullopt, row.steady});
 }
 
 void RowRunner::start()
@@ -41,6 +41,7 @@ void RowRunner::runRow()
 {
     m_windowStart = -1;
     m_lastMeasured = -1;
+    m_steps.clear();
     m_due.reset();
     later(m_rows[m_index].steps.first().after, [this] { runStep(0, m_clock.now() + giveUp); });
 }
@@ -64,6 +65,7 @@ void RowRunner::runStep(int index, double giveUpAt)
         if (due)
             m_due = due;
         m_lastMeasured = before;
+        m_steps.append(before);
         if (m_windowStart < 0)
             m_windowStart = before;
     }
@@ -74,6 +76,26 @@ void RowRunner::runStep(int index, double giveUpAt)
         return;
     }
     later(row.steps[index + 1].after, [this, index] { runStep(index + 1, m_clock.now() + giveUp); });
+}
+
+// Every presented frame ends a wait, the steady ones too; the waits counted end in a frame of
+// the row's motion. A step starts a wait afresh: between steps a row may rest with nothing to draw.
+double RowRunner::longestGap(const AnimRow& row, double end) const
+{
+    double longest = -1;
+    double since = -1;
+    auto step = m_steps.cbegin();
+    for (const Frame& frame : m_clock.frames()) {
+        if (m_windowStart < 0 || frame.start < m_windowStart || frame.start >= end || !frame.presented)
+            continue;
+        while (step != m_steps.cend() && *step <= frame.start)
+            since = std::max(since, *step++);
+        const double shown = frame.start + frame.ms / 1000;
+        if (since >= 0 && (row.steady || !frame.background))
+            longest = std::max(longest, (shown - since) * 1000);
+        since = shown;
+    }
+    return longest;
 }
 
 void RowRunner::endRow()
@@ -91,10 +113,14 @@ void RowRunner::endRow()
             if (frame.start < m_windowStart + startSpan)
                 start = std::max(start, frame.ms);
         }
-    if (m_pass == 0)
+    const double gap = longestGap(row, end);
+    if (m_pass == 0) {
         result.coldStart = start;
+        result.coldGap = gap;
+    }
     if (m_pass == m_passes - 1) {
         result.warmStart = start;
+        result.warmGap = gap;
         result.warm = frames;
         result.due = m_due;
         result.ran = lastEnd >= 0 && !row.steady ? lastEnd - m_lastMeasured : -1;

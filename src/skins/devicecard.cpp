@@ -11,6 +11,7 @@
 #include "skins/digitalplayer.h"
 #include "skins/discplayer.h"
 #include "skins/skinmenu.h"
+#include "skins/skinsahead.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
@@ -50,19 +51,14 @@ private:
 };
 } // namespace
 
-// The fade of one skin change. The frame driver steps it only while its clock lives, so dropping
-// it stops the fade where it is. Each view fades (and the new one grows) as one picture, drawn
-// once; the views paint themselves again, sharp, once it rests. The pictures are drawn ahead, a
-// part a frame, after the frame of the change, the outgoing one first (until it fades it paints
-// itself, still, as it looks); the fade shows them from the frame after both are drawn, or from
-// hurryAt on whatever is left of them. Parts start from the spring's second step: its first is
-// due while the frame of the change (a menu closing, the settings stored) is still under way,
-// and would only lengthen that frame. A part is drawn just after its frame has gone out to the
-// screen, in the time before the next, so that it delays no frame.
+// The fade of one skin change, on its spring from the moment the change is asked for. The frame
+// driver steps it only while its clock lives, so dropping it stops the fade where it is. Each view
+// fades (and the new one grows) as one picture, drawn once; the views paint themselves again,
+// sharp, once it rests. The pictures are drawn ahead, a part after each frame of the fade (the
+// outgoing one first; until it fades it paints itself, still, as it looks), in the time before
+// the next, so that they delay no frame; whatever is left when the fade first shows a picture is
+// drawn then. Both are mostly copies of still layers drawn before (SkinsAhead).
 struct DeviceCard::Transition {
-    static constexpr double hurryAt = 0.2;
-    static constexpr int firstAheadStep = 2; // the change's own showing counts as the first
-
     Transition(const Motion& motion, SubtreePicture* outgoing, SubtreePicture& incoming,
                std::function<void(double)> show)
         : outgoing(outgoing)
@@ -80,19 +76,8 @@ struct DeviceCard::Transition {
         else
             incoming.drawAhead(device, hints);
     }
-    // How far the fade has come to show, from where the spring was when the incoming picture was drawn.
-    double shown(double spring)
-    {
-        if (!from && (drawn() || spring >= hurryAt))
-            from = spring;
-        if (!from)
-            return 0;
-        return *from < 1 ? (spring - *from) / (1 - *from) : spring; // a stalled frame drew it only at the end
-    }
     SubtreePicture* outgoing; // a picture of the view going out made for this change, if one was
     SubtreePicture& incoming;
-    std::optional<double> from;
-    int steps = 0; // how often the fade has been shown
     bool aheadDue = false; // a frame of the fade, after which to draw a part ahead
     AfterFrame ahead;
     QObject clock;
@@ -104,6 +89,9 @@ DeviceCard::DeviceCard(PlayerModel& model, bool running, QGraphicsItem* parent)
     , m_model(model)
     , m_running(running)
     , m_skin(model.skin())
+    , m_ahead(std::make_unique<SkinsAhead>(model, [this](PlayerModel& standIn, Skin skin) {
+        return makeView(standIn, skin, false, nullptr);
+    }))
 {
     m_view = makeView(m_skin, m_running);
     connect(&m_model, &PlayerModel::skinChanged, this, &DeviceCard::skinChanged);
@@ -129,20 +117,25 @@ void DeviceCard::animated(const Motion& motion, const std::function<void()>& cha
     pending = outer;
 }
 
-CardItem* DeviceCard::makeView(Skin skin, bool running)
+CardItem* DeviceCard::makeView(PlayerModel& model, Skin skin, bool running, QGraphicsItem* parent) const
 {
     CardItem* view = nullptr;
     switch (shownSkin(skin)) {
-    case Skin::digital: view = new DigitalPlayer(m_model, running, this); break;
-    case Skin::disc: view = new DiscPlayer(m_model, running, this); break;
-    case Skin::cassette: view = new CassettePlayer(m_model, running, this); break;
-    default: view = new PlayerCard(m_model, running, this); break;
+    case Skin::digital: view = new DigitalPlayer(model, running, parent); break;
+    case Skin::disc: view = new DiscPlayer(model, running, parent); break;
+    case Skin::cassette: view = new CassettePlayer(model, running, parent); break;
+    default: view = new PlayerCard(model, running, parent); break;
     }
     view->setOverClear(m_overClear);
     // Views lay themselves out from (0, 0) at their skin's base size; they grow about its centre.
     const QSizeF frame = shownSkin(skin).baseSize();
     view->setTransformOriginPoint(frame.width() / 2, frame.height() / 2);
     return view;
+}
+
+CardItem* DeviceCard::makeView(Skin skin, bool running)
+{
+    return makeView(m_model, skin, running, this);
 }
 
 QSizeF DeviceCard::size() const
@@ -178,6 +171,7 @@ void DeviceCard::skinChanged()
     CardItem* outgoing = m_view;
     if (!pending) {
         m_transition.reset();
+        m_ahead->setHeld(false);
         m_view = makeView(m_skin, m_running);
         delete outgoing;
         dropLeaving();
@@ -204,16 +198,16 @@ void DeviceCard::skinChanged()
     }
     m_transition = std::make_unique<Transition>(*pending, outgoingPicture, *incoming,
                                                 [this](double p) { showTransition(p); });
+    m_ahead->setHeld(true);
     showTransition(0);
     m_transition->progress.set(1);
 }
 
-void DeviceCard::showTransition(double spring)
+void DeviceCard::showTransition(double progress)
 {
-    const double progress = m_transition->shown(spring);
-    if (!m_transition->from && m_transition->steps++ >= Transition::firstAheadStep) {
+    if (!m_transition->drawn()) {
         m_transition->aheadDue = true;
-        update(); // a frame to draw the incoming picture ahead in
+        update(); // a frame after which to draw a part of the pictures ahead
     }
     const double p = std::clamp(progress, 0.0, 1.0);
     m_view->setOpacity(p);
@@ -226,6 +220,7 @@ void DeviceCard::showTransition(double spring)
 
 void DeviceCard::rest()
 {
+    m_ahead->setHeld(false);
     PictureMemory::drop();
     dropLeaving();
     m_view->setGraphicsEffect(nullptr);
@@ -265,6 +260,11 @@ QList<QPainterPath> DeviceCard::incomingShapes() const
     return shapes;
 }
 
+bool DeviceCard::othersDrawnAhead() const
+{
+    return m_ahead->done();
+}
+
 QRectF DeviceCard::boundingRect() const
 {
     return QRectF(QPointF(0, 0), size());
@@ -276,13 +276,18 @@ QPainterPath DeviceCard::shape() const
 }
 
 // The card shows only its views; it is an item of its own for its frame and its menu. While a
-// fade waits for its pictures, each of its frames from firstAheadStep on is followed by a part
-// of them (once a frame: a repaint of items the part updated draws none).
-void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+// fade's pictures are not drawn, each of its frames is followed by a part of them (once a frame:
+// a repaint of items the part updated draws none). At rest on screen, the other skins are drawn
+// where it shows.
+void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    if (!m_transition || m_transition->from || !std::exchange(m_transition->aheadDue, false))
+    if (!m_transition) {
+        if (widget)
+            m_ahead->shownAt(painter->deviceTransform(), painter->renderHints());
         return;
-    m_transition->ahead.ask(*painter);
+    }
+    if (std::exchange(m_transition->aheadDue, false))
+        m_transition->ahead.ask(*painter);
 }
 
 // A pick from the menu fades two pictures of views, drawn in the frame of the change and the

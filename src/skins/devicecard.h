@@ -9,6 +9,7 @@
 
 class PlayerModel;
 class QMenu;
+class SkinsAhead;
 struct Motion;
 
 // The card host: shows the view of the chosen skin at its base size, makes a fresh view for every
@@ -39,6 +40,8 @@ public:
     // shows now. The oldest leaving view, which rested before the change, is not among them.
     QList<QPainterPath> incomingShapes() const;
     QSizeF size() const;
+    // The skins not shown have been drawn ahead where the card shows on screen (see SkinsAhead).
+    bool othersDrawnAhead() const;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -55,6 +58,7 @@ private:
     };
     struct Transition;
 
+    CardItem* makeView(PlayerModel& model, Skin skin, bool running, QGraphicsItem* parent) const;
     CardItem* makeView(Skin skin, bool running);
     void prepareFadeMemory(const QWidget* viewport) const;
     void skinChanged();
@@ -69,5 +73,6 @@ private:
     CardItem* m_view = nullptr;
     QList<Leaving> m_leaving;
     std::unique_ptr<Transition> m_transition;
+    std::unique_ptr<SkinsAhead> m_ahead;
     std::unique_ptr<QMenu> m_menu;
 };

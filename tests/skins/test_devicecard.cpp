@@ -20,10 +20,14 @@
 #include "skins/softshadow.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
+#include <QProcess>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QtTest>
+#include <cmath>
+#include <numbers>
 
 namespace {
 const QString check = QStringLiteral("✓ ");
@@ -543,10 +547,15 @@ void DeviceCardTest::incomingPictureDrawnAheadIsWhole()
         DeviceCard::animated(Motion::spring(3, 1), [&] { stage.model.setSkin(*Skin::fromRaw(to), 0); });
         CardItem* coming = stage.card->view();
         const auto* picture = qobject_cast<SubtreePicture*>(coming->graphicsEffect());
-        while (coming->opacity() == 0 && !picture->drawn()) {
-            if (drawnAhead)
+        if (drawnAhead) {
+            while (!picture->drawn()) {
+                coming->setOpacity(0); // a frame of the fade that leaves it to the parts drawn after it
                 stage.render();
-            QTest::qWait(4);
+                QTest::qWait(4);
+            }
+        } else {
+            while (coming->opacity() == 0)
+                QTest::qWait(4);
         }
         if (picture->drawn() != drawnAhead)
             return QImage();
@@ -666,4 +675,104 @@ void DeviceCardTest::freshViewFindsItsBodyDrawn()
     QVERIFY2(again < first, qPrintable(QStringLiteral("%1 layers, then %2").arg(first).arg(again)));
     if (shown.finishes().size() > 1)
         QVERIFY(firstPaint(1, other) != once);
+}
+
+namespace {
+// Set in the process a first change runs in.
+constexpr char freshProcess[] = "WRENFOLD_TEST_FRESH_PROCESS";
+
+// The menu's fade from rest: where its spring stands t seconds after the change was asked for.
+double pickSpring(double t)
+{
+    const double omega = 2 * std::numbers::pi / SkinMenu::pickResponse;
+    const double zeta = SkinMenu::pickDamping;
+    const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+    return t <= 0 ? 0 : 1 - std::exp(-zeta * omega * t) * (std::cos(omegaD * t) + zeta * omega / omegaD * std::sin(omegaD * t));
+}
+
+// The card on screen as the drawer shows it; once the other skins are drawn ahead, a menu pick of
+// the digital player fades it in. Every frame's opacity of the incoming view, with its time.
+void runFirstChange()
+{
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, true);
+    card->setScale(ScaledCard::cardScale);
+    scene.addItem(card);
+    QGraphicsView view(&scene);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    view.resize((card->size() * ScaledCard::cardScale).toSize() + QSize(80, 80));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitFor([&] { return card->othersDrawnAhead(); }, 30000));
+    QVERIFY(settleMotions());
+
+    const CardItem* first = card->view();
+    QList<std::pair<double, double>> frames; // time since the pick, opacity shown
+    double asked = 0;
+    struct Frames : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } watch;
+    watch.painted = [&] {
+        if (card->view() != first)
+            frames.append({mediaClock() - asked, card->view()->opacity()});
+    };
+    view.viewport()->installEventFilter(&watch);
+    const DrawnPictures before;
+    asked = mediaClock();
+    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 10000));
+    view.viewport()->removeEventFilter(&watch);
+
+    // The frames came and showed the spring's value for their time, within what it moves in a
+    // frame: no wait at nothing, no catching up.
+    QVERIFY2(frames.size() > 3, qPrintable(QString::number(frames.size())));
+    for (const auto& [t, opacity] : std::as_const(frames)) {
+        const double step = pickSpring(t) - pickSpring(t - 1.0 / 60);
+        QVERIFY2(std::abs(opacity - std::clamp(pickSpring(t), 0.0, 1.0)) <= std::abs(step) + 0.02,
+                 qPrintable(QStringLiteral("opacity %1 at %2 ms, the spring's %3").arg(opacity).arg(t * 1000).arg(pickSpring(t))));
+    }
+    // Its shadows were all there before the change.
+    const DrawnPictures drawn = DrawnPictures().since(before);
+    QCOMPARE(drawn.blurs, 0);
+    QCOMPARE(drawn.soft, 0);
+}
+} // namespace
+
+void DeviceCardTest::firstChangeFollowsItsSpring_data()
+{
+    QTest::addColumn<int>("density");
+    QTest::newRow("density1") << 1;
+    QTest::newRow("density2") << 2;
+}
+
+// A first change to a skin needs a process that has shown no other: each density runs in a
+// process of its own, this test again, at that pixel density.
+void DeviceCardTest::firstChangeFollowsItsSpring()
+{
+    if (qEnvironmentVariableIsSet(freshProcess)) {
+        runFirstChange();
+        return;
+    }
+    QFETCH(int, density);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(freshProcess), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(density));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("firstChangeFollowsItsSpring:%1").arg(QString::fromLatin1(QTest::currentDataTag()))});
+    QVERIFY(child.waitForFinished(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : DeviceCardTest::firstChangeFollowsItsSpring")), qPrintable(output));
 }

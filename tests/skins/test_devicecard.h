@@ -23,4 +23,6 @@ private slots:
     void incomingViewMovesOnceItRests();
     void freshViewFindsItsBodyDrawn_data();
     void freshViewFindsItsBodyDrawn();
+    void firstChangeFollowsItsSpring_data();
+    void firstChangeFollowsItsSpring();
 };

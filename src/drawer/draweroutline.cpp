@@ -35,7 +35,7 @@ DrawerOutline::DrawerOutline(PlayerModel& player, DrawerModel& drawer, QGraphics
 
 QRegion DrawerOutline::region(double devicePixelRatio)
 {
-    return cardRegion(devicePixelRatio) + tabRegion();
+    return cardRegion(devicePixelRatio) + tabRegion() + gripRegion();
 }
 
 bool DrawerOutline::changing() const
@@ -137,21 +137,35 @@ QRegion DrawerOutline::fadingCardRegion(double devicePixelRatio)
     }
     for (const QPainterPath& shape : std::as_const(incoming))
         add(shape, card.sceneTransform());
-    const QGraphicsItem& grip = m_root.handle();
-    if (grip.isVisible())
-        add(grip.shape(), grip.sceneTransform());
     return region;
 }
+
+namespace {
+// A shape's inside as a region, a point short of its edge: the polygon's corners fall on whole
+// pixels, and a pixel it took in past the antialiased rim would show a shadow unblended, as black.
+QRegion inside(const QRectF& bounds, double radius, const QTransform& toScene)
+{
+    constexpr double inset = 1;
+    QPainterPath path;
+    path.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+    return QRegion(path.toFillPolygon(toScene).toPolygon());
+}
+} // namespace
 
 QRegion DrawerOutline::tabRegion() const
 {
     const TabHandle& tab = m_root.tab();
-    // A point inside the pill's edge: the polygon's corners fall on whole pixels, and a pixel it
-    // took in past the pill's antialiased rim would show the tab's shadow unblended, as black.
-    constexpr double inset = 1;
-    constexpr double radius = DrawerGeometry::tabW / 2 - inset;
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(0, 0, DrawerGeometry::tabW, DrawerGeometry::tabH).adjusted(inset, inset, -inset, -inset),
-                           radius, radius);
-    return QRegion(capsule.toFillPolygon(tab.sceneTransform()).toPolygon());
+    return inside(QRectF(0, 0, DrawerGeometry::tabW, DrawerGeometry::tabH), DrawerGeometry::tabW / 2,
+                  tab.sceneTransform());
+}
+
+// The grip's disc is clear enough to be left out of the card's picture, yet it must show and
+// take the drag: it is drawn whole.
+QRegion DrawerOutline::gripRegion() const
+{
+    const ResizeHandle& grip = m_root.handle();
+    if (!grip.isVisible())
+        return {};
+    const QRectF disc = grip.shape().boundingRect();
+    return inside(disc, disc.width() / 2, grip.sceneTransform());
 }

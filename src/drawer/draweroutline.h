@@ -12,8 +12,9 @@ class QGraphicsScene;
 
 // What the drawer's content draws, as a region of the content, for cutting the window to it
 // where no compositor runs. The card comes from its picture's alpha, drawn again only when its
-// look changes (skin, finish, size, edge, grip shown) and never while it cross-fades; the tab from
-// its capsule under the tab's current transform, so its hover and press springs cost no drawing.
+// look changes (skin, finish, size, edge, grip shown) and never while it cross-fades; the tab and
+// the resize grip from their shapes under their current transforms, so the tab's hover and press
+// springs cost no drawing.
 class DrawerOutline {
 public:
     DrawerOutline(PlayerModel& player, DrawerModel& drawer, QGraphicsScene& scene, DrawerRoot& root);
@@ -22,8 +23,8 @@ public:
     QRegion region(double devicePixelRatio);
     // The card is between two looks (a skin cross-fade): the region needs asking again. Meanwhile
     // it is the outline last found, kept centred and scaled with the card, with the incoming
-    // view's outline at rest if known, else its shape, and the grip's; the card is drawn once the
-    // fade rests, if its look at rest was not seen before.
+    // view's outline at rest if known, else its shape; the card is drawn once the fade rests, if
+    // its look at rest was not seen before.
     bool changing() const;
     // While a resize drag runs, the card's region is the one it had when the drag began, scaled
     // and placed as the card now is: no picture of the card per move. It is found again once
@@ -51,6 +52,7 @@ private:
     Placed placed(const QRectF& card, double devicePixelRatio) const;
     const QRegion* known(size_t key);
     QRegion tabRegion() const;
+    QRegion gripRegion() const;
 
     PlayerModel& m_player;
     DrawerModel& m_drawer;

@@ -729,7 +729,9 @@ void ControllerTest::skinCrossFadeOutlinesWithoutDrawing()
     const DrawerRoot& root = f.drawer.root();
     const QRegion digital = outline.region(1);
     const QRectF digitalCard = root.cardRect();
-    const QRegion digitalTab(root.tab().sceneBoundingRect().toAlignedRect());
+    // The tab and the grip come from their shapes where they are, not from the card's outline.
+    const QRegion digitalTabAndGrip = QRegion(root.tab().sceneBoundingRect().toAlignedRect())
+        + QRegion(root.handle().sceneBoundingRect().toAlignedRect());
     const int draws = outline.cardDraws();
     const auto fadeTo = [&](Skin skin) {
         DeviceCard::animated(Motion::spring(3, 1), [&] { f.player.setSkin(skin, 0); });
@@ -746,7 +748,7 @@ void ControllerTest::skinCrossFadeOutlinesWithoutDrawing()
     QCOMPARE(outline.cardDraws(), draws);
     // The digital card's outline, as it fades out centred on the disc's frame (to the point: the
     // frames' middles may lie half a point apart).
-    const QRegion leaving = (digital - digitalTab).translated((discCard.center() - digitalCard.center()).toPoint());
+    const QRegion leaving = (digital - digitalTabAndGrip).translated((discCard.center() - digitalCard.center()).toPoint());
     QRegion nearFading;
     for (int dx : {-1, 0, 1})
         for (int dy : {-1, 0, 1})
@@ -761,8 +763,7 @@ void ControllerTest::skinCrossFadeOutlinesWithoutDrawing()
     const QRegion disc = outline.region(1);
     QCOMPARE(outline.cardDraws(), draws + 1);
     QVERIFY(disc.contains(discCard.center().toPoint()));
-    // The grip's glyph; its clear disc stays out, as it would show black.
-    QVERIFY(disc.intersects(QRect(gripCentre() - QPoint(4, 4), QSize(9, 9))));
+    QVERIFY(disc.contains(gripCentre()));
 
     // Back to a look seen before: its outline, found then, is the incoming one's and the one at rest.
     QVERIFY(fadeTo(Skin::digital));

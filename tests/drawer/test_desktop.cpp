@@ -6,6 +6,7 @@
 #include "drawer/drawermodel.h"
 #include "drawer/drawersettings.h"
 #include "drawer/views/drawerroot.h"
+#include "drawer/views/resizehandle.h"
 #include "drawer/views/tabhandle.h"
 #include "fetched.h"
 #include "platform/globalclickmonitor.h"
@@ -343,6 +344,7 @@ private slots:
 
     // Without a compositor the window is cut to the card and the tab: its shadows, half clear,
     // would show as black, so nothing shows darker than the card's own picture over the desktop.
+    // The resize grip's dark disc shows whole, unblended: it has to take the drag.
     void openDrawerWithoutACompositor()
     {
         Desktop desktop;
@@ -359,11 +361,15 @@ private slots:
 
         const Drawn d = drawn(drawer);
         const QRect frame = drawer.frame() & QGuiApplication::primaryScreen()->geometry();
+        const QRect grip = QRect(sceneToScreen(drawer, drawer.root().handle().sceneBoundingRect().topLeft().toPoint()),
+                                 drawer.root().handle().sceneBoundingRect().size().toSize() + QSize(1, 1));
         const QImage screen = onScreen(frame);
         const QColor desktopColor = QColor::fromRgb(desktopColour);
         int darker = 0;
         for (int y = 0; y < frame.height(); ++y) {
             for (int x = 0; x < frame.width(); ++x) {
+                if (grip.contains(frame.topLeft() + QPoint(x, y)))
+                    continue;
                 const QColor own = d.picture.pixelColor(frame.topLeft() + QPoint(x, y) - d.onScreen);
                 // The drawer's pixel over the desktop, as a compositor would show it.
                 const double a = own.alphaF();
@@ -378,6 +384,15 @@ private slots:
             }
         }
         QCOMPARE(darker, 0);
+
+        // The grip's disc is the window's, for the pointer too.
+        const Reply<xcb_translate_coordinates_reply_t> under(
+            xcb_translate_coordinates_reply(
+                x11(), xcb_translate_coordinates(x11(), root(), root(), int16_t(grip.center().x()), int16_t(grip.center().y())),
+                nullptr),
+            &std::free);
+        QVERIFY(under);
+        QCOMPARE(under->child, xcb_window_t(drawer.panel().winId()));
     }
 
     // i3 turns dock windows into bars and tiles normal ones: the drawer is neither.

@@ -34,6 +34,8 @@ private slots:
     void springTicksMoveTheWindowWithoutRepainting_data();
     void springTicksMoveTheWindowWithoutRepainting();
     void resizeDragResizesTheWindowOnlyAtItsEnds();
+    void resizeDragMovesPicturesAndRestsSharp_data();
+    void resizeDragMovesPicturesAndRestsSharp();
     void resizeDragScalesTheOutline();
     void outlineDrawsTheCardOnlyWhenItsLookChanges();
     void skinCrossFadeOutlinesWithoutDrawing();

@@ -95,6 +95,7 @@ private:
     void dragMoved(const QPointF& p);
     void dragEnded();
     void beginTracking(const QPointF& p, bool resize);
+    void endTracking();
     void hoverChanged(bool hover);
     void toggleByClick();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -160,18 +162,45 @@ void DrawerController::hoverChanged(bool hover)
 }
 
 // The local monitor of a drag begun in the views: follows the pointer until the button is
-// released, and lets every event through unchanged.
+// released, and lets every event through unchanged. A release may never arrive: the pointer's
+// grab ends with the panel's window when it stops showing (a window manager took it away), and
+// another client then gets the release. The drag ends there, or as soon as the pointer shows the
+// button up, or at the next press, before that press acts.
 bool DrawerController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_tracking || !watched->isWidgetType())
+    if (!m_tracking)
         return false;
-    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-        dragMoved(ScreenSpace::fromQt(static_cast<QMouseEvent*>(event)->globalPosition()));
-    } else if (event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        qApp->removeEventFilter(this);
-        m_tracking = false;
-        dragEnded();
+    if (event->type() == QEvent::Expose && watched == m_panel->windowHandle() && !m_panel->windowHandle()->isExposed()) {
+        endTracking();
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (mouse->buttons() & Qt::LeftButton)
+            dragMoved(ScreenSpace::fromQt(mouse->globalPosition()));
+        else
+            endTracking();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton)
+            endTracking();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        endTracking();
+        break;
+    default:
+        break;
     }
     return false;
+}
+
+void DrawerController::endTracking()
+{
+    qApp->removeEventFilter(this);
+    m_tracking = false;
+    dragEnded();
 }

@@ -729,6 +729,46 @@ void ControllerTest::resizeDragMovesPicturesAndRestsSharp()
     QCOMPARE(settled, render(fresh));
 }
 
+void ControllerTest::resizeDragWhoseReleaseIsLostEnds_data()
+{
+    QTest::addColumn<QString>("lost");
+    QTest::newRow("the pointer moves with the button up") << QStringLiteral("move");
+    QTest::newRow("the next press") << QStringLiteral("press");
+    QTest::newRow("the panel's window goes away") << QStringLiteral("hide");
+}
+
+// Another client took the release: the drag ends once the app can tell, and stores its scale.
+void ControllerTest::resizeDragWhoseReleaseIsLostEnds()
+{
+    const QString lost = fetched<QString>("lost");
+    Fixture f;
+    QVERIFY(f.openFully());
+    QWidget* port = f.port();
+    const QPoint grip = f.gripCentre();
+    press(port, grip);
+    move(port, grip + QPoint(-20, 20));
+    const double scale = f.drawer.scale();
+    QVERIFY(scale > 1);
+    QVERIFY(Rescaling::shared().active());
+    const QPoint at = grip + QPoint(-30, 30);
+    if (lost == QLatin1String("move")) {
+        QMouseEvent up(QEvent::MouseMove, port->mapFromGlobal(at), at, Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(port, &up);
+    } else if (lost == QLatin1String("press")) {
+        QMouseEvent again(QEvent::MouseButtonPress, port->mapFromGlobal(at), at, Qt::RightButton, Qt::LeftButton | Qt::RightButton, {});
+        QApplication::sendEvent(port, &again);
+    } else {
+        f.drawer.panel().hide();
+    }
+    QVERIFY(QTest::qWaitFor([] { return Settings::contains(QStringLiteral("scale")); }, settleMs));
+    QCOMPARE(Settings::number(QStringLiteral("scale"), 0), scale);
+    QVERIFY(settleMotions());
+    // No longer followed: a move with the button held changes nothing.
+    move(port, grip + QPoint(-60, 60));
+    QCOMPARE(f.drawer.scale(), scale);
+    release(port, grip + QPoint(-60, 60));
+}
+
 // Where no compositor runs, a resize drag cuts the window to the outline the card had when the
 // drag began, scaled as the card is: the card's picture is drawn for the outline again only once
 // the drag ends.

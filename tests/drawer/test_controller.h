@@ -36,6 +36,8 @@ private slots:
     void resizeDragResizesTheWindowOnlyAtItsEnds();
     void resizeDragMovesPicturesAndRestsSharp_data();
     void resizeDragMovesPicturesAndRestsSharp();
+    void resizeDragWhoseReleaseIsLostEnds_data();
+    void resizeDragWhoseReleaseIsLostEnds();
     void resizeDragScalesTheOutline();
     void outlineDrawsTheCardOnlyWhenItsLookChanges();
     void skinCrossFadeOutlinesWithoutDrawing();

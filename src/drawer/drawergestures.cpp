@@ -164,8 +164,8 @@ void DrawerController::hoverChanged(bool hover)
 // The local monitor of a drag begun in the views: follows the pointer until the button is
 // released, and lets every event through unchanged. A release may never arrive: the pointer's
 // grab ends with the panel's window when it stops showing (a window manager took it away), and
-// another client then gets the release. The drag ends there, or as soon as the pointer shows the
-// button up, or at the next press, before that press acts.
+// another client then gets the release. The drag ends there, or at the next press, before that
+// press acts.
 bool DrawerController::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_tracking)
@@ -181,8 +181,6 @@ bool DrawerController::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         if (mouse->buttons() & Qt::LeftButton)
             dragMoved(ScreenSpace::fromQt(mouse->globalPosition()));
-        else
-            endTracking();
         break;
     case QEvent::MouseButtonRelease:
         if (mouse->button() == Qt::LeftButton)

@@ -703,14 +703,15 @@ void ControllerTest::resizeDragMovesPicturesAndRestsSharp()
         const DrawnPictures before;
         press(port, grip);
         for (int i = 1; i <= 8; ++i) {
+            const double was = f.drawer.scale();
             move(port, grip + i * QPoint(-step, step));
+            QVERIFY(f.drawer.scale() != was); // the drag follows the pointer
             render(f);
             // The time between frames, with what is due in it.
             QTest::qWait(4);
             QCoreApplication::processEvents();
         }
         const DrawnPictures drawn = DrawnPictures().since(before);
-        QVERIFY(f.drawer.scale() != fetched<double>("from"));
         QCOMPARE(drawn.blurs, 0);
         QCOMPARE(drawn.soft, 0);
         QCOMPARE(drawn.layers, 0);
@@ -732,7 +733,6 @@ void ControllerTest::resizeDragMovesPicturesAndRestsSharp()
 void ControllerTest::resizeDragWhoseReleaseIsLostEnds_data()
 {
     QTest::addColumn<QString>("lost");
-    QTest::newRow("the pointer moves with the button up") << QStringLiteral("move");
     QTest::newRow("the next press") << QStringLiteral("press");
     QTest::newRow("the panel's window goes away") << QStringLiteral("hide");
 }
@@ -751,10 +751,7 @@ void ControllerTest::resizeDragWhoseReleaseIsLostEnds()
     QVERIFY(scale > 1);
     QVERIFY(Rescaling::shared().active());
     const QPoint at = grip + QPoint(-30, 30);
-    if (lost == QLatin1String("move")) {
-        QMouseEvent up(QEvent::MouseMove, port->mapFromGlobal(at), at, Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(port, &up);
-    } else if (lost == QLatin1String("press")) {
+    if (lost == QLatin1String("press")) {
         QMouseEvent again(QEvent::MouseButtonPress, port->mapFromGlobal(at), at, Qt::RightButton, Qt::LeftButton | Qt::RightButton, {});
         QApplication::sendEvent(port, &again);
     } else {

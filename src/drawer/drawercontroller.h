@@ -20,6 +20,7 @@ class GlobalClickMonitor;
 class GripView;
 class LibraryController;
 class PlayerModel;
+class SharpAhead;
 class QGraphicsScene;
 class QGraphicsView;
 class QTimer;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<DrawerOutline> m_outline;
     QTimer* m_outlineTimer;
     std::optional<Rescaling::Token> m_resizeMotion; // held while a resize drag runs
+    std::unique_ptr<SharpAhead> m_sharpening; // after it, until its pictures are drawn sharp
 
     DragMode m_mode = DragMode::undecided;
     bool m_fromBody = false;

@@ -1,15 +1,18 @@
 // The drawer's drag gestures: slide and flick, move along the edge, resize, click to toggle.
 #include "drawer/drawercontroller.h"
 
+#include "drawer/controls/sharpahead.h"
 #include "drawer/drawermodel.h"
 #include "drawer/draweroutline.h"
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/views/cardplace.h"
+#include "drawer/views/drawerroot.h"
 #include "platform/mediaclock.h"
 #include "player/playermodel.h"
 
 #include <QCursor>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -145,15 +148,25 @@ void DrawerController::beginTracking(const QPointF& p, bool resize)
 }
 
 // The window keeps the largest card's box while the drag runs, and fits the card again at its end.
-// While it runs the card is scaled from pictures already drawn; they are drawn sharp once it ends.
+// While it runs the card is scaled from pictures already drawn; once it ends they are drawn sharp
+// between frames, and shown when all are.
 void DrawerController::setResizing(bool resizing)
 {
+    m_sharpening.reset();
     if (resizing)
         m_resizeMotion.emplace();
-    else
-        m_resizeMotion.reset();
     m_outline->setResizing(resizing);
     apply();
+    if (resizing)
+        return;
+    const auto parentDevice = [this] {
+        const double ratio = m_host->viewport()->devicePixelRatioF();
+        return m_host->viewportTransform() * QTransform::fromScale(ratio, ratio);
+    };
+    m_sharpening = std::make_unique<SharpAhead>(*m_root, parentDevice, m_host->renderHints(), [this] {
+        QMetaObject::invokeMethod(this, [this] { m_sharpening.reset(); }, Qt::QueuedConnection);
+    });
+    m_resizeMotion.reset();
 }
 
 void DrawerController::hoverChanged(bool hover)

@@ -189,14 +189,14 @@ bool DrawerController::eventFilter(QObject* watched, QEvent* event)
     }
     if (!watched->isWidgetType())
         return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (mouse->buttons() & Qt::LeftButton)
-            dragMoved(ScreenSpace::fromQt(mouse->globalPosition()));
+        if (mouse()->buttons() & Qt::LeftButton)
+            dragMoved(ScreenSpace::fromQt(mouse()->globalPosition()));
         break;
     case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton)
+        if (mouse()->button() == Qt::LeftButton)
             endTracking();
         break;
     case QEvent::MouseButtonPress:

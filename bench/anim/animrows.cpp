@@ -2,6 +2,7 @@
 
 #include "animstage.h"
 #include "drawer/drawercontroller.h"
+#include "drawer/views/cardplace.h"
 #include "motiontiming.h"
 #include "skins/digitalpad.h"
 #include "skins/keys.h"
@@ -11,6 +12,7 @@
 #include <QGraphicsObject>
 #include <QtMath>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -167,6 +169,29 @@ public:
                           }});
     }
 
+    // Drags the resize grip diagonally until the card reaches scale to, easing in and out, and
+    // prints the card's scale before and after. Leaves the card at scale to.
+    void resize(const QString& name, double to)
+    {
+        auto from = std::make_shared<double>();
+        drag(name, "ResizeHandle", {0.5, 0.5}, 1.0, [h = h, from, to](double u) {
+            if (*from == 0) // the first move: the card is still as the drag found it
+                *from = h.s.drawer().scale();
+            // The controller's rule: the scale grows by 1.6 for a drag of (dx − dy) equal to the
+            // base width plus height; inwards (dx) and down (−dy) grow it.
+            const QSizeF base = shownSkin(h.s.player().skin()).baseSize();
+            const double d = (to / *from - 1) * (base.width() + base.height()) / 1.6 / 2;
+            const double eased = (1 - std::cos(u * M_PI)) / 2;
+            return QPointF(-d, d) * eased;
+        });
+        AnimRow& row = list.last();
+        row.after = [h = h, name, from, to] {
+            std::printf("%s: scale %.3f → %.3f\n", qPrintable(name), *from, h.s.drawer().scale());
+            *from = 0;
+            h.s.drawer().setScale(to); // exactly, for the rows after it
+        };
+    }
+
     // Opens the skin menu with a secondary click on the card, then picks the skin (its first
     // finish): the way the app's menu starts the fade.
     void crossFade(const QString& from, const QString& to, bool hasFinishes)
@@ -296,14 +321,8 @@ QList<AnimRow> animRows(AnimStage& stage, XUser& pointer)
     r.hover(QStringLiteral("scrubber hover"), byClass("Scrubber"), spring(0.25, 0.75), {0.5, 0.2});
     r.drag(QStringLiteral("scrub"), "Scrubber", {0.3, 0.3}, 1.0,
            [h](double u) { return QPointF(onScreen(h, "Scrubber", 0.4, true) * std::sin(u * M_PI / 2), 0); });
-    r.drag(QStringLiteral("drawer resize drag"), "ResizeHandle", {0.5, 0.5}, 1.0, [](double u) {
-        const double d = 80 * std::sin(u * M_PI);
-        return QPointF(-d, d);
-    });
-    r.list.last().after = [h] {
-        h.s.drawer().setScale(1.4);
-        h.p.move(h.s.away());
-    };
+    r.resize(QStringLiteral("drawer resize drag (shrink)"), 1.0);
+    r.resize(QStringLiteral("drawer resize drag (grow)"), 1.4);
     r.crossFade(QStringLiteral("glass"), QStringLiteral("digital"), true);
     r.drawerToggle(QStringLiteral("drawer close (tab click)"));
     return r.list;

@@ -1,5 +1,6 @@
 #include "drawer/drawercontroller.h"
 
+#include "drawer/controls/sharpahead.h"
 #include "drawer/drawermodel.h"
 #include "drawer/draweroutline.h"
 #include "drawer/drawersettings.h"

@@ -20,6 +20,7 @@ class GlobalClickMonitor;
 class GripView;
 class LibraryController;
 class PlayerModel;
+class SharpAhead;
 class QGraphicsScene;
 class QGraphicsView;
 class QScreen;
@@ -100,6 +101,7 @@ private:
     void dragMoved(const QPointF& p);
     void dragEnded();
     void beginTracking(const QPointF& p, bool resize);
+    void endTracking();
     void hoverChanged(bool hover);
     void toggleByClick();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<DrawerOutline> m_outline;
     QTimer* m_outlineTimer;
     std::optional<Rescaling::Token> m_resizeMotion; // held while a resize drag runs
+    std::unique_ptr<SharpAhead> m_sharpening; // after it, until its pictures are drawn sharp
 
     DragMode m_mode = DragMode::undecided;
     bool m_fromBody = false;

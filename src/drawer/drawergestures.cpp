@@ -1,18 +1,23 @@
 // The drawer's drag gestures: slide and flick, move along the edge, resize, click to toggle.
 #include "drawer/drawercontroller.h"
 
+#include "drawer/controls/sharpahead.h"
 #include "drawer/drawermodel.h"
 #include "drawer/draweroutline.h"
 #include "drawer/drawersettings.h"
 #include "drawer/geometry/screenspace.h"
 #include "drawer/views/cardplace.h"
+#include "drawer/views/drawerroot.h"
 #include "platform/mediaclock.h"
 #include "player/playermodel.h"
 
 #include <QCursor>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -143,15 +148,25 @@ void DrawerController::beginTracking(const QPointF& p, bool resize)
 }
 
 // The window keeps the largest card's box while the drag runs, and fits the card again at its end.
-// While it runs the card is scaled from pictures already drawn; they are drawn sharp once it ends.
+// While it runs the card is scaled from pictures already drawn; once it ends they are drawn sharp
+// between frames, and shown when all are.
 void DrawerController::setResizing(bool resizing)
 {
+    m_sharpening.reset();
     if (resizing)
         m_resizeMotion.emplace();
-    else
-        m_resizeMotion.reset();
     m_outline->setResizing(resizing);
     apply();
+    if (resizing)
+        return;
+    const auto parentDevice = [this] {
+        const double ratio = m_host->viewport()->devicePixelRatioF();
+        return m_host->viewportTransform() * QTransform::fromScale(ratio, ratio);
+    };
+    m_sharpening = std::make_unique<SharpAhead>(*m_root, parentDevice, m_host->renderHints(), [this] {
+        QMetaObject::invokeMethod(this, [this] { m_sharpening.reset(); }, Qt::QueuedConnection);
+    });
+    m_resizeMotion.reset();
 }
 
 void DrawerController::hoverChanged(bool hover)
@@ -160,18 +175,43 @@ void DrawerController::hoverChanged(bool hover)
 }
 
 // The local monitor of a drag begun in the views: follows the pointer until the button is
-// released, and lets every event through unchanged.
+// released, and lets every event through unchanged. A release may never arrive: the pointer's
+// grab ends with the panel's window when it stops showing (a window manager took it away), and
+// another client then gets the release. The drag ends there, or at the next press, before that
+// press acts.
 bool DrawerController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_tracking || !watched->isWidgetType())
+    if (!m_tracking)
         return false;
-    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-        dragMoved(ScreenSpace::fromQt(static_cast<QMouseEvent*>(event)->globalPosition()));
-    } else if (event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        qApp->removeEventFilter(this);
-        m_tracking = false;
-        dragEnded();
+    if (event->type() == QEvent::Expose && watched == m_panel->windowHandle() && !m_panel->windowHandle()->isExposed()) {
+        endTracking();
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (mouse()->buttons() & Qt::LeftButton)
+            dragMoved(ScreenSpace::fromQt(mouse()->globalPosition()));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse()->button() == Qt::LeftButton)
+            endTracking();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        endTracking();
+        break;
+    default:
+        break;
     }
     return false;
+}
+
+void DrawerController::endTracking()
+{
+    qApp->removeEventFilter(this);
+    m_tracking = false;
+    dragEnded();
 }

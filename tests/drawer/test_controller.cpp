@@ -13,6 +13,8 @@
 #include "drawer/views/drawerroot.h"
 #include "drawer/views/resizehandle.h"
 #include "drawer/views/tabhandle.h"
+#include "cardstage.h"
+#include "drawnpictures.h"
 #include "fetched.h"
 #include "library/panel/librarycontroller.h"
 #include "platform/globalclickmonitor.h"
@@ -654,6 +656,121 @@ void ControllerTest::resizeDragResizesTheWindowOnlyAtItsEnds()
     QVERIFY2(resizes.resizes <= 2, qPrintable(QString::number(resizes.resizes)));
     QCOMPARE(f.drawer.frame(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
     QVERIFY(f.drawer.panel().geometry().contains(f.drawer.frame()));
+}
+
+void ControllerTest::resizeDragMovesPicturesAndRestsSharp_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<int>("step"); // the pointer's move each step, inwards and down
+    QTest::addColumn<double>("density");
+    for (double density : {1.0, 2.0}) {
+        QTest::addRow("glass shrinks@%g", density) << int(Skin::Kind::glass) << 1.4 << -6 << density;
+        QTest::addRow("glass grows@%g", density) << int(Skin::Kind::glass) << 1.0 << 6 << density;
+        QTest::addRow("digital shrinks@%g", density) << int(Skin::Kind::digital) << 1.4 << -6 << density;
+    }
+}
+
+// A resize drag scales the pictures the card has, drawing and blurring none, and once it ends
+// the card is the one shown afresh at its new scale, to the pixel.
+void ControllerTest::resizeDragMovesPicturesAndRestsSharp()
+{
+    const Skin skin = Skin::Kind(fetched<int>("skin"));
+    const double density = fetched<double>("density");
+    const int step = fetched<int>("step");
+    // The drawer's content as a view at this density would show it.
+    const auto render = [density](Fixture& f) {
+        const QRectF content = f.drawer.root().sceneBoundingRect();
+        QImage image((content.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(density);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        f.drawer.scene().render(&p, QRectF(QPointF(), content.size()), content);
+        return image;
+    };
+    // A playing track, still: the tab's equaliser and the title hold still between pictures.
+    const auto shown = [&](Fixture& f, double scale) {
+        f.drawer.setScale(scale);
+        f.player.setSkinValue(skin);
+        CardStage::stage(f.player, QStringLiteral("playing"));
+        if (!f.openFully() || !settleMotions())
+            return false;
+        render(f);
+        QTest::qWait(20); // what the card draws ahead between frames
+        return settleMotions();
+    };
+    QImage settled;
+    double scale = 0;
+    {
+        Fixture f;
+        QVERIFY(shown(f, fetched<double>("from")));
+        QWidget* port = f.port();
+        const QPoint grip = f.gripCentre();
+        const DrawnPictures before;
+        press(port, grip);
+        for (int i = 1; i <= 8; ++i) {
+            const double was = f.drawer.scale();
+            move(port, grip + i * QPoint(-step, step));
+            QVERIFY(f.drawer.scale() != was); // the drag follows the pointer
+            render(f);
+            // The time between frames, with what is due in it.
+            QTest::qWait(4);
+            QCoreApplication::processEvents();
+        }
+        const DrawnPictures drawn = DrawnPictures().since(before);
+        QCOMPARE(drawn.blurs, 0);
+        QCOMPARE(drawn.soft, 0);
+        QCOMPARE(drawn.layers, 0);
+        release(port, grip + 8 * QPoint(-step, step));
+        QVERIFY(settleMotions());
+        settled = render(f);
+        scale = f.drawer.scale();
+    }
+    CardStage::saveIfAsked(settled, QStringLiteral("resize-%1-%2-settled").arg(QTest::currentDataTag()).arg(scale));
+    // Nothing the drag drew is kept for the fresh card to find.
+    LayerCache::dropKept();
+    SoftShadow::dropCaches();
+    Fixture fresh;
+    QVERIFY(shown(fresh, scale));
+    QCOMPARE(fresh.drawer.scale(), scale);
+    QCOMPARE(settled, render(fresh));
+}
+
+void ControllerTest::resizeDragWhoseReleaseIsLostEnds_data()
+{
+    QTest::addColumn<QString>("lost");
+    QTest::newRow("the next press") << QStringLiteral("press");
+    QTest::newRow("the panel's window goes away") << QStringLiteral("hide");
+}
+
+// Another client took the release: the drag ends once the app can tell, and stores its scale.
+void ControllerTest::resizeDragWhoseReleaseIsLostEnds()
+{
+    const QString lost = fetched<QString>("lost");
+    Fixture f;
+    QVERIFY(f.openFully());
+    QWidget* port = f.port();
+    const QPoint grip = f.gripCentre();
+    press(port, grip);
+    move(port, grip + QPoint(-20, 20));
+    const double scale = f.drawer.scale();
+    QVERIFY(scale > 1);
+    QVERIFY(Rescaling::shared().active());
+    const QPoint at = grip + QPoint(-30, 30);
+    if (lost == QLatin1String("press")) {
+        QMouseEvent again(QEvent::MouseButtonPress, port->mapFromGlobal(at), at, Qt::RightButton, Qt::LeftButton | Qt::RightButton, {});
+        QApplication::sendEvent(port, &again);
+    } else {
+        f.drawer.panel().hide();
+    }
+    QVERIFY(QTest::qWaitFor([] { return Settings::contains(QStringLiteral("scale")); }, settleMs));
+    QCOMPARE(Settings::number(QStringLiteral("scale"), 0), scale);
+    QVERIFY(settleMotions());
+    // No longer followed: a move with the button held changes nothing.
+    move(port, grip + QPoint(-60, 60));
+    QCOMPARE(f.drawer.scale(), scale);
+    release(port, grip + QPoint(-60, 60));
 }
 
 // Where no compositor runs, a resize drag cuts the window to the outline the card had when the

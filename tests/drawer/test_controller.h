@@ -34,6 +34,10 @@ private slots:
     void springTicksMoveTheWindowWithoutRepainting_data();
     void springTicksMoveTheWindowWithoutRepainting();
     void resizeDragResizesTheWindowOnlyAtItsEnds();
+    void resizeDragMovesPicturesAndRestsSharp_data();
+    void resizeDragMovesPicturesAndRestsSharp();
+    void resizeDragWhoseReleaseIsLostEnds_data();
+    void resizeDragWhoseReleaseIsLostEnds();
     void resizeDragScalesTheOutline();
     void outlineDrawsTheCardOnlyWhenItsLookChanges();
     void skinCrossFadeOutlinesWithoutDrawing();

@@ -189,10 +189,14 @@ void Cover::paintResting(QPainter& painter, const Face& face)
 {
     const double paused = m_pause.value();
     LayerCache& layer = paused == 0 ? m_looks[0] : m_layer;
-    layer.paint(painter, boundingRect(), restingKey(face, paused), [&](QPainter& p) { paintLayer(p, face, paused); });
+    const LayerCache::Key key = restingKey(face, paused);
+    layer.paint(painter, boundingRect(), key, [&](QPainter& p) { paintLayer(p, face, paused); });
     if (paused != 0 || m_fade.progress() < 1)
         return;
-    // A pause blends in the paused look from its first frame: drawn between frames while it plays.
+    // A pause blends in the paused look from its first frame: drawn between frames while it plays
+    // where it rests. Shown stretched (a resize drag scales the card), it rests nowhere yet.
+    if (!layer.holds(painter.deviceTransform(), boundingRect(), key))
+        return;
     const DevicePixels unscaled(DevicePixels::cleaned(painter.deviceTransform()), boundingRect());
     if (!unscaled.valid)
         return;

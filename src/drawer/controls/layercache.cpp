@@ -16,26 +16,29 @@
 namespace {
 int drawCount = 0;
 
-// A layer kept for the process: which layer, its key and rect, and the device scale and sub-pixel
-// offset it was drawn at.
+// A layer kept for the process: which layer, its key and rect, and the device scale, sub-pixel
+// offset and pixels it was drawn at.
 struct KeptLayer {
     QByteArrayView name;
     LayerCache::Key key;
     QRectF rect;
     double m11, m22, dx, dy;
+    QRect pixels;
     bool operator==(const KeptLayer&) const = default;
 };
 
 size_t qHash(const KeptLayer& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.name, k.key, k.rect.x(), k.rect.y(), k.rect.width(), k.rect.height(), k.m11, k.m22, k.dx, k.dy);
+    return qHashMulti(seed, k.name, k.key, k.rect.x(), k.rect.y(), k.rect.width(), k.rect.height(), k.m11, k.m22, k.dx, k.dy,
+                      k.pixels.x(), k.pixels.y(), k.pixels.width(), k.pixels.height());
 }
 
-// Transforms equal within rounding (as DevicePixels::same has them) make one key.
-KeptLayer kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTransform& local)
+// Transforms equal within rounding (as DevicePixels::same has them) make one key, as long as the
+// layer's edges fall on the same pixels under both.
+KeptLayer kept(const char* name, LayerCache::Key key, const QRectF& rect, const QTransform& local, const QRect& pixels)
 {
     const auto round = [](double v) { return std::round(v * 1e6); };
-    return {name, key, rect, round(local.m11()), round(local.m22()), round(local.dx()), round(local.dy())};
+    return {name, key, rect, round(local.m11()), round(local.m22()), round(local.dx()), round(local.dy()), pixels};
 }
 
 // Big pictures (a skin's body at density 2 is several megabytes): a few skins' worth.
@@ -220,14 +223,16 @@ bool LayerCache::isFresh(Key key, const QRectF& rect) const
     return !m_image.isNull() && key == m_key && rect == m_rect;
 }
 
+// Transforms the same within rounding may still put an edge of the layer on either side of a pixel
+// boundary: a picture of other pixels, copied there, would lie a pixel off.
 bool LayerCache::isExact(const DevicePixels& device) const
 {
-    return DevicePixels::same(device.local, m_transform) && m_image.size() == device.pixels.size();
+    return DevicePixels::same(device.local, m_transform) && m_pixels == device.pixels;
 }
 
 const QImage* LayerCache::findKept(Key key, const QRectF& rect, const DevicePixels& device) const
 {
-    return m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local)) : nullptr;
+    return m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local, device.pixels)) : nullptr;
 }
 
 bool LayerCache::takeKept(Key key, const QRectF& rect, const DevicePixels& device)
@@ -245,7 +250,7 @@ void LayerCache::keep(Key key, const QRectF& rect) const
 {
     if (!m_keptAs)
         return;
-    keptLayers().insert(kept(m_keptAs, key, rect, m_transform), m_image);
+    keptLayers().insert(kept(m_keptAs, key, rect, m_transform, m_pixels), m_image);
 }
 
 // The whole picture (holes too) where its pixels fall on the item now.

@@ -63,7 +63,8 @@ struct DeviceCard::Transition {
                std::function<void(double)> show)
         : outgoing(outgoing)
         , incoming(incoming)
-        , ahead([this](const QTransform& device, QPainter::RenderHints hints) { drawAhead(device, hints); })
+        , ahead([this](const QTransform& device, QPainter::RenderHints hints) { drawAhead(device, hints); },
+                AfterFrame::Gap::first) // the views' own work waits for the fade's pictures
         , progress(&clock, 0, motion, std::move(show))
     {
         progress.setRescaling(true);

@@ -989,6 +989,38 @@ void ControlsTest::workAfterFrameTakesOneGapEach()
     QCOMPARE(ran[1].second, resting);
 }
 
+// A motion's pictures have the gap after a frame before the work of views it carries (asked
+// earlier, as a view at rest asked before a fade began); the paints of a picture drawn in that
+// gap are no frame: they leave the gap taken and ask for nothing.
+void ControlsTest::gapGoesToTheMotionsPictures()
+{
+    QImage target(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter frame(&target);
+    QStringList ran;
+    AfterFrame viewsOwn([&](const QTransform&, QPainter::RenderHints) { ran.append(QStringLiteral("view")); });
+    AfterFrame motions([&](const QTransform&, QPainter::RenderHints) {
+        ran.append(QStringLiteral("motion"));
+        QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
+        QPainter inPicture(&picture);
+        const AfterFrame::InPicture drawing;
+        viewsOwn.ask(inPicture); // a view painted into the motion's picture
+    }, AfterFrame::Gap::first);
+    const auto gap = [] {
+        QTest::qWait(5);
+        QCoreApplication::processEvents();
+    };
+    viewsOwn.ask(frame);
+    motions.ask(frame);
+    gap();
+    QCOMPARE(ran, QStringList{QStringLiteral("motion")});
+    gap();
+    QCOMPARE(ran, QStringList{QStringLiteral("motion")});
+
+    viewsOwn.ask(frame); // at rest again, the view's next frame asks for its work
+    gap();
+    QCOMPARE(ran, (QStringList{QStringLiteral("motion"), QStringLiteral("view")}));
+}
+
 // A layer drawn anew at its size (a new cover) draws into the memory of the one before, from
 // clear, when nothing else holds that picture; a picture still held elsewhere keeps its pixels.
 void ControlsTest::layerDrawnAnewReusesOnlyItsOwnMemory()

@@ -43,6 +43,7 @@ private slots:
     void layerRedrawsOnlyForANewKeyOrScale();
     void layerDrawnAnewReusesOnlyItsOwnMemory();
     void workAfterFrameTakesOneGapEach();
+    void gapGoesToTheMotionsPictures();
     void keptLayerServesFreshCaches_data();
     void keptLayerServesFreshCaches();
     void mixedPicturesMatchPaintedOnes_data();

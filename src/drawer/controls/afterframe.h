@@ -14,8 +14,12 @@ class QTimer;
 class AfterFrame {
 public:
     using Work = std::function<void(const QTransform& device, QPainter::RenderHints hints)>;
+    enum class Gap {
+        shared, // the first work due after a frame takes its gap
+        first, // a gap after a frame it asked in goes to it, before any other's (a motion's pictures)
+    };
 
-    explicit AfterFrame(Work work);
+    explicit AfterFrame(Work work, Gap gap = Gap::shared);
     ~AfterFrame();
 
     // The work, once, after the frame painter draws in (the latest ask of a frame counts), unless
@@ -23,8 +27,21 @@ public:
     void ask(const QPainter& painter) { ask(painter, painter.deviceTransform()); }
     void ask(const QPainter& painter, const QTransform& device);
 
+    // While one lives, paints draw a picture, not a frame (a moving view drawn as one picture,
+    // often in a gap itself): they neither free the gap after a frame nor ask for work in it.
+    class InPicture {
+    public:
+        InPicture();
+        ~InPicture();
+        InPicture(const InPicture&) = delete;
+        InPicture& operator=(const InPicture&) = delete;
+    };
+
 private:
+    void run();
+
     std::unique_ptr<QTimer> m_timer;
+    Gap m_gap;
     QTransform m_device;
     QPainter::RenderHints m_hints;
     Work m_work;

@@ -1,5 +1,6 @@
 #include "drawer/controls/subtreepicture.h"
 
+#include "drawer/controls/afterframe.h"
 #include "drawer/controls/drawsahead.h"
 #include "drawer/controls/inbands.h"
 #include "drawer/controls/layercache.h"
@@ -120,6 +121,7 @@ bool SubtreePicture::drawOn(const QTransform& device, QPainter::RenderHints hint
     clock.start();
     QPainter p(&m_image);
     p.setRenderHints(hints);
+    const AfterFrame::InPicture inPicture;
     while (m_parts->next < pieces.size()) {
         const Piece& piece = pieces[m_parts->next];
         const QTransform onDevice = piece.toRoot * onImage;

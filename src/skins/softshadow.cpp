@@ -1,5 +1,6 @@
 #include "skins/softshadow.h"
 
+#include "drawer/controls/guarded.h"
 #include "drawer/controls/inbands.h"
 #include "drawer/controls/rescaling.h"
 #include "drawer/controls/shadow.h"
@@ -8,6 +9,7 @@
 #include <QCache>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -89,7 +91,7 @@ void show(QPainter& painter, const Picture& shown, const QPointF& frame, double 
     painter.restore();
 }
 
-int madeCount = 0;
+std::atomic<int> madeCount = 0;
 
 int cost(const QImage& image)
 {
@@ -137,15 +139,15 @@ private:
     QHash<QString, double> m_lastScale;
 };
 
-PictureCache& innerCache()
+Guarded<PictureCache>& innerCache()
 {
-    static PictureCache cache(32 << 20);
+    static Guarded<PictureCache> cache(32 << 20);
     return cache;
 }
 
-PictureCache& pictureCache()
+Guarded<PictureCache>& pictureCache()
 {
-    static PictureCache cache(128 << 20);
+    static Guarded<PictureCache> cache(128 << 20);
     return cache;
 }
 
@@ -178,7 +180,7 @@ struct Waiting {
 
 std::optional<Waiting>& waiting()
 {
-    static std::optional<Waiting> w;
+    thread_local std::optional<Waiting> w; // drawn ahead and finished on the same thread
     return w;
 }
 
@@ -209,15 +211,15 @@ Picture keepWithShadows(const QString& look, const QImage& plain, double scale, 
     Picture shown {plain, scale, QPointF()};
     if (!drops.isEmpty())
         shown.image = withShadows(plain, scale, drops, &shown.origin);
-    pictureCache().insert(look, shown);
+    pictureCache().with([&](PictureCache& c) { return c.insert(look, shown); });
     return shown;
 }
 } // namespace
 
 void dropCaches()
 {
-    innerCache().clear();
-    pictureCache().clear();
+    innerCache().with([&](PictureCache& c) { return c.clear(); });
+    pictureCache().with([&](PictureCache& c) { return c.clear(); });
     waiting().reset();
 }
 
@@ -233,7 +235,7 @@ void picture(QPainter& painter, const QString& key, const QRectF& frame, const Q
         return;
     const double scale = keptScale(deviceScale(painter), animatedScale);
     const QString look = lookOf(key, frame, drops);
-    std::optional<Picture> shown = pictureCache().find(look, scale);
+    std::optional<Picture> shown = pictureCache().with([&](PictureCache& c) { return c.find(look, scale); });
     if (!shown)
         shown = keepWithShadows(look, plainPicture(look, scale, frame, draw), scale, drops);
     show(painter, *shown, frame.topLeft(), scale);
@@ -244,7 +246,7 @@ bool pictureAhead(const QTransform& device, const QString& key, const QRectF& fr
 {
     const double scale = keptScale(scaleOf(device), 1);
     const QString look = lookOf(key, frame, drops);
-    if (frame.isEmpty() || pictureCache().holds(look, scale))
+    if (frame.isEmpty() || pictureCache().with([&](PictureCache& c) { return c.holds(look, scale); }))
         return false;
     const bool drawnAhead = waitingIs(look, scale);
     const QImage plain = plainPicture(look, scale, frame, draw);
@@ -315,7 +317,7 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
                              .arg(radius)
                              .arg(offset.x())
                              .arg(offset.y());
-    std::optional<Picture> shown = innerCache().find(look, scale);
+    std::optional<Picture> shown = innerCache().with([&](PictureCache& c) { return c.find(look, scale); });
     if (!shown) {
         const QRectF local(QPointF(0, 0), frame.size());
         const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
@@ -356,7 +358,7 @@ void inner(QPainter& painter, const SkinShape& shape, const QRectF& frame, const
         p.drawImage(0, 0, inside);
         p.end();
         shown = Picture {out, scale, QPointF()};
-        innerCache().insert(look, *shown);
+        innerCache().with([&](PictureCache& c) { return c.insert(look, *shown); });
     }
     show(painter, *shown, frame.topLeft(), scale);
 }

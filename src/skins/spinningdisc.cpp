@@ -6,6 +6,7 @@
 #include "skins/skinmaths.h"
 #include "skins/softshadow.h"
 #include "skins/turnimage.h"
+#include "drawer/controls/guarded.h"
 #include "drawer/controls/layercache.h"
 #include "drawer/controls/recentcache.h"
 
@@ -28,10 +29,19 @@ QImage canvas(double side, double scale)
 // The disc's pictures, kept for the process: a disc made afresh (its skin shown again) finds them
 // drawn. The key says all a picture depends on; a few suffice, as only the current cover's and
 // size's pictures are shown again.
-const QImage& kept(size_t key, const std::function<QImage()>& draw)
+QImage kept(size_t key, const std::function<QImage()>& draw)
 {
-    static RecentCache<size_t, QImage> pictures(6);
-    return pictures.obtain(key, draw);
+    using Pictures = RecentCache<size_t, QImage>;
+    static Guarded<Pictures> pictures(6);
+    QImage found = pictures.with([key](Pictures& p) {
+        const QImage* image = p.find(key);
+        return image ? *image : QImage();
+    });
+    if (found.isNull()) {
+        found = draw(); // not under the lock: the main thread may be asking meanwhile
+        pictures.with([&](Pictures& p) { p.insert(key, found); });
+    }
+    return found;
 }
 
 void circle(QPainter& p, const QPointF& c, double diameter, const QBrush& brush)

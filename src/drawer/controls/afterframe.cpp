@@ -11,7 +11,8 @@ constexpr int afterMs = 1;
 bool gapTaken = false;
 // The work that has asked for the next gap before any other's.
 const AfterFrame* claimant = nullptr;
-int picturesDrawing = 0;
+// Per thread: a picture drawn ahead on another thread says nothing of the frame painted here.
+thread_local int picturesDrawing = 0;
 } // namespace
 
 AfterFrame::AfterFrame(Work work, Gap gap)

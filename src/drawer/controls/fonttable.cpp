@@ -26,7 +26,7 @@ constexpr int fineSteps = 4;
 
 const QList<int>& weightsOf(const QString& face)
 {
-    static QHash<QString, QList<int>> known;
+    thread_local QHash<QString, QList<int>> known;
     auto found = known.constFind(face);
     if (found == known.constEnd()) {
         QList<int> weights;

@@ -358,7 +358,7 @@ namespace {
 // Drawing the same symbols every frame: keep each outline once.
 const QPainterPath& cached(const QString& symbol, double pointSize, Weight weight)
 {
-    static QHash<QString, QPainterPath> cache;
+    thread_local QHash<QString, QPainterPath> cache; // per thread: small, and no lock mid-frame
     const QString key = symbol + QLatin1Char(' ') + QString::number(pointSize) + QLatin1Char(' ')
                         + QString::number(static_cast<int>(weight));
     auto found = cache.constFind(key);
@@ -424,7 +424,7 @@ void draw(QPainter& painter, const QString& symbol, double pointSize, Weight wei
     // Qt's fills on every frame: each symbol is kept as a picture per colour and device
     // position within a pixel, and copied. While a motion rescales pictures, the symbol's picture
     // nearest in scale and position is stretched instead of drawing a new one.
-    static RecentCache<Sprite, LayerCache> sprites(512);
+    thread_local RecentCache<Sprite, LayerCache> sprites(512);
     const Sprite wanted(symbol, pointSize, weight, color, painter.deviceTransform());
     LayerCache* sprite = sprites.find(wanted);
     if (!sprite && Rescaling::shared().active())

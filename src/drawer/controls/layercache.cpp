@@ -1,5 +1,6 @@
 #include "drawer/controls/layercache.h"
 
+#include "drawer/controls/guarded.h"
 #include "drawer/controls/inbands.h"
 #include "drawer/controls/picturememory.h"
 #include "drawer/controls/recentcache.h"
@@ -9,12 +10,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 namespace {
-int drawCount = 0;
+std::atomic<int> drawCount = 0;
 
 // A layer kept for the process: which layer, its key and rect, and the device scale, sub-pixel
 // offset and pixels it was drawn at.
@@ -44,9 +46,11 @@ KeptLayer kept(const char* name, LayerCache::Key key, const QRectF& rect, const 
 // Big pictures (a skin's body at density 2 is several megabytes): a few skins' worth.
 constexpr qsizetype keptCount = 16;
 
-RecentCache<KeptLayer, QImage>& keptLayers()
+using KeptLayers = RecentCache<KeptLayer, QImage>;
+
+Guarded<KeptLayers>& keptLayers()
 {
-    static RecentCache<KeptLayer, QImage> layers(keptCount);
+    static Guarded<KeptLayers> layers(keptCount);
     return layers;
 }
 } // namespace
@@ -185,8 +189,10 @@ void LayerCache::take(QPainter::RenderHints hints, const DevicePixels& device, K
 {
     if (!takeKept(key, rect, device)) {
         if (m_keptAs && m_kept == Kept::latestKey) // the earlier key's picture is not shown again
-            keptLayers().eraseIf([&](const KeptLayer& k) {
-                return k.name == QByteArrayView(m_keptAs) && k.rect == rect && k.key != key;
+            keptLayers().with([&](KeptLayers& layers) {
+                layers.eraseIf([&](const KeptLayer& k) {
+                    return k.name == QByteArrayView(m_keptAs) && k.rect == rect && k.key != key;
+                });
             });
         redraw(hints, device, draw);
         keep(key, rect);
@@ -215,7 +221,7 @@ void LayerCache::redraw(QPainter::RenderHints hints, const DevicePixels& device,
 bool LayerCache::holds(const QTransform& device, const QRectF& rect, Key key) const
 {
     const DevicePixels pixels(device, rect);
-    return pixels.valid && ((isFresh(key, rect) && isExact(pixels)) || findKept(key, rect, pixels));
+    return pixels.valid && ((isFresh(key, rect) && isExact(pixels)) || !findKept(key, rect, pixels).isNull());
 }
 
 bool LayerCache::isFresh(Key key, const QRectF& rect) const
@@ -230,17 +236,22 @@ bool LayerCache::isExact(const DevicePixels& device) const
     return DevicePixels::same(device.local, m_transform) && m_pixels == device.pixels;
 }
 
-const QImage* LayerCache::findKept(Key key, const QRectF& rect, const DevicePixels& device) const
+QImage LayerCache::findKept(Key key, const QRectF& rect, const DevicePixels& device) const
 {
-    return m_keptAs ? keptLayers().find(kept(m_keptAs, key, rect, device.local, device.pixels)) : nullptr;
+    if (!m_keptAs)
+        return QImage();
+    return keptLayers().with([&](KeptLayers& layers) {
+        const QImage* found = layers.find(kept(m_keptAs, key, rect, device.local, device.pixels));
+        return found ? *found : QImage();
+    });
 }
 
 bool LayerCache::takeKept(Key key, const QRectF& rect, const DevicePixels& device)
 {
-    const QImage* found = findKept(key, rect, device);
-    if (!found)
+    QImage found = findKept(key, rect, device);
+    if (found.isNull())
         return false;
-    m_image = *found;
+    m_image = std::move(found);
     m_transform = device.local;
     m_pixels = device.pixels;
     return true;
@@ -250,7 +261,7 @@ void LayerCache::keep(Key key, const QRectF& rect) const
 {
     if (!m_keptAs)
         return;
-    keptLayers().insert(kept(m_keptAs, key, rect, m_transform, m_pixels), m_image);
+    keptLayers().with([&](KeptLayers& layers) { layers.insert(kept(m_keptAs, key, rect, m_transform, m_pixels), m_image); });
 }
 
 // The whole picture (holes too) where its pixels fall on the item now.
@@ -271,7 +282,7 @@ int LayerCache::totalDraws()
 
 void LayerCache::dropKept()
 {
-    keptLayers() = RecentCache<KeptLayer, QImage>(keptCount);
+    keptLayers().with([](KeptLayers& layers) { layers = KeptLayers(keptCount); });
 }
 
 void LayerCache::clear()

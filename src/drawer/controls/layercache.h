@@ -112,8 +112,8 @@ private:
     bool isFresh(Key key, const QRectF& rect) const;
     // The layer drawn last lands 1:1 on device's pixels.
     bool isExact(const DevicePixels& device) const;
-    // The layer of key and rect kept for the process under device, if any.
-    const QImage* findKept(Key key, const QRectF& rect, const DevicePixels& device) const;
+    // The layer of key and rect kept for the process under device; null if there is none.
+    QImage findKept(Key key, const QRectF& rect, const DevicePixels& device) const;
     bool takeKept(Key key, const QRectF& rect, const DevicePixels& device);
     void keep(Key key, const QRectF& rect) const;
     void copyTransformed(QPainter& painter) const;

@@ -95,8 +95,10 @@ struct Block {
     std::atomic<bool> abandoned = false;
 };
 
+// Taken by pictures drawn ahead on another thread too (SkinsAhead).
+std::mutex blocksLock;
 QList<std::shared_ptr<Block>> blocks;
-int servedCount = 0;
+std::atomic<int> servedCount = 0;
 
 // A big picture's memory, given back when the picture goes, kept for the next one of about its
 // size: a new cover's backdrop then lands in pages the old one had touched.
@@ -164,6 +166,22 @@ std::optional<Spare> takeSpare(qsizetype bytes)
     return std::nullopt;
 }
 
+// A block made ready of at least bytes and no more than twice as many, if any.
+std::optional<Spare> takeBlock(qsizetype bytes)
+{
+    const std::lock_guard lock(blocksLock);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        Block& block = *blocks[i];
+        // A small picture would hold a block a big one is waiting for.
+        if (block.bytes < bytes || bytes < block.bytes / 2 || !block.ready.load(std::memory_order_acquire))
+            continue;
+        const Spare memory {block.data.release(), block.bytes};
+        blocks.removeAt(i);
+        return memory;
+    }
+    return std::nullopt;
+}
+
 QImage wrap(const Spare& memory, const QSize& size, qsizetype bytesPerLine, QImage::Format format)
 {
     return QImage(memory.data, size.width(), size.height(), bytesPerLine, format, recycle, new Spare(memory));
@@ -172,6 +190,7 @@ QImage wrap(const Spare& memory, const QSize& size, qsizetype bytesPerLine, QIma
 // Giving pages back costs as touching them did: done on the worker too.
 void letGo()
 {
+    const std::lock_guard lock(blocksLock);
     if (blocks.isEmpty())
         return;
     for (const std::shared_ptr<Block>& block : std::as_const(blocks))
@@ -183,6 +202,7 @@ void letGo()
 void prepare(qsizetype bytes, int count)
 {
     letGo();
+    const std::lock_guard lock(blocksLock);
     for (int i = 0; i < count; ++i) {
         auto block = std::make_shared<Block>(bytes);
         blocks.append(block);
@@ -201,15 +221,9 @@ QImage image(const QSize& size, QImage::Format format)
 {
     const qsizetype bytesPerLine = (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
     const qsizetype bytes = bytesPerLine * size.height();
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        Block& block = *blocks[i];
-        // A small picture would hold a block a big one is waiting for.
-        if (block.bytes < bytes || bytes < block.bytes / 2 || !block.ready.load(std::memory_order_acquire))
-            continue;
-        const Spare memory {block.data.release(), block.bytes};
-        blocks.removeAt(i);
+    if (const std::optional<Spare> ready = takeBlock(bytes)) {
         ++servedCount;
-        return wrap(memory, size, bytesPerLine, format);
+        return wrap(*ready, size, bytesPerLine, format);
     }
     if (bytes < recycledFrom) {
         QImage own(size, format);

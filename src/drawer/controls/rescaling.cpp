@@ -14,14 +14,16 @@ Rescaling::Token::~Token()
     Rescaling::shared().end();
 }
 
+thread_local int Rescaling::s_keeping = 0;
+
 Rescaling::Sharp::Sharp()
 {
-    ++Rescaling::shared().m_keeping;
+    ++s_keeping;
 }
 
 Rescaling::Sharp::~Sharp()
 {
-    --Rescaling::shared().m_keeping;
+    --s_keeping;
 }
 
 Rescaling& Rescaling::shared()

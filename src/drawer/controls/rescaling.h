@@ -51,7 +51,7 @@ public:
     static void repaintWhenSettled(QGraphicsScene& scene);
 
     // Some motion runs, and no kept picture is being drawn: a cache may stretch a picture.
-    bool active() const { return m_motions > 0 && m_keeping == 0; }
+    bool active() const { return s_keeping == 0 && m_motions > 0; }
     // A cache drew a picture stretched on device.
     void stretchedOn(const QPaintDevice* device);
 
@@ -68,7 +68,9 @@ private:
     bool stretchedIn(const QGraphicsScene& scene) const;
 
     int m_motions = 0;
-    int m_keeping = 0; // Sharp scopes open
+    // Sharp scopes open on this thread: a picture drawn ahead on another thread keeps the main
+    // thread's motions stretching, and reads none of their state.
+    static thread_local int s_keeping;
     bool m_settlePending = false;
     // Since the last settle: the views' viewports stretched on, and whether anything offscreen was.
     QList<const QPaintDevice*> m_stretchedViewports;

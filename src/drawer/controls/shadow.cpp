@@ -1,5 +1,6 @@
 #include "drawer/controls/shadow.h"
 
+#include "drawer/controls/guarded.h"
 #include "drawer/controls/inbands.h"
 #include "drawer/controls/recentcache.h"
 #include "drawer/controls/rescaling.h"
@@ -8,13 +9,14 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace Shadow {
 namespace {
-int blurCount = 0;
+std::atomic<int> blurCount = 0;
 
 // The mean of a box of d pixels from their sum, rounded half up: one entry per possible sum.
 std::vector<uchar> meansOf(int d)
@@ -233,7 +235,7 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
 {
     if (color.alpha() == 0 || shape.isEmpty())
         return;
-    static RecentCache<Key, QImage> cache(kept);
+    static Guarded<RecentCache<Key, QImage>> cache(kept);
     const double deviation = sigma(radius);
     const double pad = reach(radius);
     // Blurred at the exact device scale (pixel density included), so it is never rescaled at rest.
@@ -243,13 +245,19 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     // Blurred in the opaque colour and drawn at the colour's opacity: a shadow that fades (the
     // cover's pause spring) reuses one picture.
     const Key key {shape.width(), shape.height(), corner, radius, scale, color.rgb()};
-    const QImage* found = cache.find(key);
-    if (!found && Rescaling::shared().active())
-        found = cache.nearest([&key](const Key& other) { return other.sameShadow(key) ? std::abs(other.scale - key.scale) : -1; });
-    if (!found)
-        found = &cache.insert(key, make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale));
+    const bool stretching = Rescaling::shared().active();
+    QImage picture = cache.with([&](RecentCache<Key, QImage>& pictures) {
+        const QImage* found = pictures.find(key);
+        if (!found && stretching)
+            found = pictures.nearest([&key](const Key& other) { return other.sameShadow(key) ? std::abs(other.scale - key.scale) : -1; });
+        return found ? *found : QImage();
+    });
+    if (picture.isNull()) {
+        picture = make(shape.size(), corner, QColor(color.rgb()), deviation, pad, scale);
+        cache.with([&](RecentCache<Key, QImage>& pictures) { pictures.insert(key, picture); });
+    }
     // Each picture keeps the scale it was blurred at as its pixel ratio.
-    const bool stretched = found->devicePixelRatio() != scale;
+    const bool stretched = picture.devicePixelRatio() != scale;
     if (stretched)
         Rescaling::shared().stretchedOn(painter.device());
     const QRectF target = shape.adjusted(-pad, -pad, pad, pad).translated(offset);
@@ -259,7 +267,7 @@ void draw(QPainter& painter, const QRectF& shape, double corner, const QColor& c
     if (stretched)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * (color.alpha() + 1) / 256);
-    drawImageInBands(painter, target, *found);
+    drawImageInBands(painter, target, picture);
     painter.restore();
 }
 

@@ -11,11 +11,12 @@
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
 namespace {
-int madeCount = 0;
+std::atomic<int> madeCount = 0;
 
 // How long a frame may spend drawing ahead: what is left of a frame's budget once the rest of
 // the scene is composited.
@@ -92,6 +93,12 @@ void SubtreePicture::drawAhead(const QTransform& parentDevice, QPainter::RenderH
 {
     if (!drawn())
         drawOn(DevicePixels::cleaned(rest() * parentDevice), hints, aheadBudgetNs);
+}
+
+void SubtreePicture::drawWhole(const QTransform& parentDevice, QPainter::RenderHints hints)
+{
+    if (!drawn())
+        drawOn(DevicePixels::cleaned(rest() * parentDevice), hints);
 }
 
 bool SubtreePicture::drawOn(const QTransform& device, QPainter::RenderHints hints, qint64 budgetNs)

@@ -30,6 +30,8 @@ public:
     // frame the item will rest, and hints the render hints its painter draws with. Whatever is
     // left is drawn at once when the item is first painted.
     void drawAhead(const QTransform& parentDevice, QPainter::RenderHints hints);
+    // Draws the whole picture at once: on a thread of its own, while nothing else touches the item.
+    void drawWhole(const QTransform& parentDevice, QPainter::RenderHints hints);
     bool drawn() const { return !m_image.isNull() && !m_parts; }
 
     // How many pictures every such effect of the process has drawn (for tests and benchmarks).

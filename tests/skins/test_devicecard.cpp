@@ -17,6 +17,7 @@
 #include "skins/primitives.h"
 #include "skins/spinningdisc.h"
 #include "skins/skinmenu.h"
+#include "skins/skinsahead.h"
 #include "skins/softshadow.h"
 
 #include <QGraphicsScene>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QThread>
 #include <QtTest>
 #include <cmath>
 #include <numbers>
@@ -775,4 +777,60 @@ void DeviceCardTest::firstChangeFollowsItsSpring()
     const QString output = QString::fromUtf8(child.readAll());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("PASS   : DeviceCardTest::firstChangeFollowsItsSpring")), qPrintable(output));
+}
+
+namespace {
+// A stand-in view that notes the threads it was painted and let go on.
+class ThreadNotingCard final : public CardItem {
+public:
+    ThreadNotingCard(QList<QThread*>& painted, QList<QThread*>& gone) : m_painted(painted), m_gone(gone) {}
+    ~ThreadNotingCard() override { m_gone.append(QThread::currentThread()); }
+    QRectF boundingRect() const override { return {0, 0, 40, 30}; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        m_painted.append(QThread::currentThread());
+        painter->fillRect(boundingRect(), Qt::darkCyan);
+    }
+    void setRunning(bool) override {}
+
+private:
+    QList<QThread*>& m_painted;
+    QList<QThread*>& m_gone;
+};
+} // namespace
+
+void DeviceCardTest::skinsAheadDrawOffTheMainThread_data()
+{
+    QTest::addColumn<bool>("movedMidway");
+    QTest::newRow("still") << false;
+    QTest::newRow("moved while a skin is drawn") << true;
+}
+
+// The skins not shown are painted on another thread, never between the main thread's frames, and
+// each stand-in goes on the main thread, where it was made, also one left behind by a move.
+void DeviceCardTest::skinsAheadDrawOffTheMainThread()
+{
+    QFETCH(bool, movedMidway);
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    QList<QThread*> painted;
+    QList<QThread*> gone;
+    int made = 0;
+    {
+        SkinsAhead ahead(model, [&](PlayerModel&, Skin) {
+            ++made;
+            return new ThreadNotingCard(painted, gone);
+        });
+        ahead.shownAt(QTransform::fromScale(2, 2), QPainter::Antialiasing);
+        if (movedMidway) {
+            QVERIFY(QTest::qWaitFor([&] { return made > 0; }, 10000));
+            ahead.shownAt(QTransform::fromScale(1.5, 1.5).translate(3, 4), QPainter::Antialiasing);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return ahead.done(); }, 10000));
+        QCOMPARE(made, int(Skin::allCases().size()) - 1 + (movedMidway ? 1 : 0));
+    }
+    QVERIFY(!painted.isEmpty());
+    QVERIFY(!painted.contains(QThread::currentThread()));
+    QCOMPARE(gone.size(), made);
+    QCOMPARE(gone.count(QThread::currentThread()), made);
 }

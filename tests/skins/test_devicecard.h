@@ -25,4 +25,6 @@ private slots:
     void freshViewFindsItsBodyDrawn();
     void firstChangeFollowsItsSpring_data();
     void firstChangeFollowsItsSpring();
+    void skinsAheadDrawOffTheMainThread_data();
+    void skinsAheadDrawOffTheMainThread();
 };

@@ -299,6 +299,20 @@ QList<AnimRow> animRows(AnimStage& stage, XUser& pointer)
     r.crossFade(QStringLiteral("digital"), QStringLiteral("disc"), true);
 
     // The disc player.
+    {
+        // A card of another size has the skins not shown drawn anew once it holds still (1 s):
+        // the spinning disc's frames go on meanwhile.
+        auto scale = std::make_shared<double>();
+        AnimRow& ahead = r.add(QStringLiteral("steady playback (disc), the other skins drawn ahead"), 3.0);
+        ahead.steady = true;
+        ahead.steps = {{0, false, [h, scale] {
+                            *scale = h.s.drawer().scale();
+                            h.s.drawer().setScale(*scale * 0.9);
+                            return true;
+                        }},
+                       {0.5, true, [] { return true; }}};
+        ahead.after = [h, scale] { h.s.drawer().setScale(*scale); };
+    }
     // A well key beside the disc: the play key in its middle repaints with the spinning disc.
     r.press(QStringLiteral("well key press"), [](const Hand& h) { return h.s.item("WellKey", "SpinningDisc"); },
             spring(0.18, 0.7));

@@ -282,7 +282,8 @@ QPainterPath DeviceCard::shape() const
 // where it shows.
 void DeviceCard::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    if (!m_transition) {
+    // A fade's transition outlives it (its step ends it): a view left fading tells one from rest.
+    if (m_leaving.isEmpty()) {
         if (widget)
             m_ahead->shownAt(painter->deviceTransform(), painter->renderHints());
         return;

@@ -303,7 +303,7 @@ QList<AnimRow> animRows(AnimStage& stage, XUser& pointer)
         // A card of another size has the skins not shown drawn anew once it holds still (1 s):
         // the spinning disc's frames go on meanwhile.
         auto scale = std::make_shared<double>();
-        AnimRow& ahead = r.add(QStringLiteral("steady playback (disc), the other skins drawn ahead"), 3.0);
+        AnimRow& ahead = r.add(QStringLiteral("disc spinning, skins drawn ahead"), 3.0);
         ahead.steady = true;
         ahead.steps = {{0, false, [h, scale] {
                             *scale = h.s.drawer().scale();

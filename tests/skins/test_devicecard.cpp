@@ -834,3 +834,26 @@ void DeviceCardTest::skinsAheadDrawOffTheMainThread()
     QCOMPARE(gone.size(), made);
     QCOMPARE(gone.count(QThread::currentThread()), made);
 }
+
+// Once a skin's fade has ended, a card shown at another size has the other skins drawn there.
+void DeviceCardTest::skinsDrawnAheadAgainAfterAFade()
+{
+    PlayerModel model;
+    model.setSkin(Skin::glass, 0);
+    CardStage::stage(model, QStringLiteral("playing"));
+    QGraphicsScene scene;
+    auto* card = new DeviceCard(model, true);
+    scene.addItem(card);
+    QGraphicsView view(&scene);
+    view.resize((card->size() * 1.5).toSize() + QSize(80, 80));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitFor([&] { return card->othersDrawnAhead(); }, 30000));
+    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
+    QVERIFY(!card->leaving().isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 10000));
+
+    card->setScale(1.25);
+    QVERIFY(QTest::qWaitFor([&] { return !card->othersDrawnAhead(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return card->othersDrawnAhead(); }, 30000));
+}

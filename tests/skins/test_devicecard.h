@@ -27,4 +27,5 @@ private slots:
     void firstChangeFollowsItsSpring();
     void skinsAheadDrawOffTheMainThread_data();
     void skinsAheadDrawOffTheMainThread();
+    void skinsDrawnAheadAgainAfterAFade();
 };

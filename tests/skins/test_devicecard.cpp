@@ -694,19 +694,32 @@ double pickSpring(double t)
 
 // The card on screen as the drawer shows it; once the other skins are drawn ahead, a menu pick of
 // the digital player fades it in. Every frame's opacity of the incoming view, with its time.
+// A playing glass card at scale, shown in a view of its own.
+struct ShownCard {
+    ShownCard()
+    {
+        model.setSkin(Skin::glass, 0);
+        CardStage::stage(model, QStringLiteral("playing"));
+        card = new DeviceCard(model, true);
+        card->setScale(ScaledCard::cardScale);
+        scene.addItem(card);
+        view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        view.resize((card->size() * ScaledCard::cardScale).toSize() + QSize(80, 80));
+        view.show();
+    }
+
+    PlayerModel model;
+    QGraphicsScene scene;
+    DeviceCard* card = nullptr; // the scene's
+    QGraphicsView view {&scene};
+};
+
 void runFirstChange()
 {
-    PlayerModel model;
-    model.setSkin(Skin::glass, 0);
-    CardStage::stage(model, QStringLiteral("playing"));
-    QGraphicsScene scene;
-    auto* card = new DeviceCard(model, true);
-    card->setScale(ScaledCard::cardScale);
-    scene.addItem(card);
-    QGraphicsView view(&scene);
-    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    view.resize((card->size() * ScaledCard::cardScale).toSize() + QSize(80, 80));
-    view.show();
+    ShownCard shown;
+    PlayerModel& model = shown.model;
+    DeviceCard* card = shown.card;
+    QGraphicsView& view = shown.view;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(QTest::qWaitFor([&] { return card->othersDrawnAhead(); }, 30000));
     QVERIFY(settleMotions());
@@ -838,22 +851,15 @@ void DeviceCardTest::skinsAheadDrawOffTheMainThread()
 // Once a skin's fade has ended, a card shown at another size has the other skins drawn there.
 void DeviceCardTest::skinsDrawnAheadAgainAfterAFade()
 {
-    PlayerModel model;
-    model.setSkin(Skin::glass, 0);
-    CardStage::stage(model, QStringLiteral("playing"));
-    QGraphicsScene scene;
-    auto* card = new DeviceCard(model, true);
-    scene.addItem(card);
-    QGraphicsView view(&scene);
-    view.resize((card->size() * 1.5).toSize() + QSize(80, 80));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ShownCard shown;
+    DeviceCard* card = shown.card;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
     QVERIFY(QTest::qWaitFor([&] { return card->othersDrawnAhead(); }, 30000));
-    pick(model, QStringLiteral("digital"), QStringLiteral("0"));
+    pick(shown.model, QStringLiteral("digital"), QStringLiteral("0"));
     QVERIFY(!card->leaving().isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return card->leaving().isEmpty(); }, 10000));
 
-    card->setScale(1.25);
+    card->setScale(ScaledCard::cardScale * 0.9);
     QVERIFY(QTest::qWaitFor([&] { return !card->othersDrawnAhead(); }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return card->othersDrawnAhead(); }, 30000));
 }

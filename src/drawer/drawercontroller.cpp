@@ -232,9 +232,10 @@ QRect DrawerController::frame() const
 void DrawerController::apply()
 {
     const QRectF frame = m_geo.windowFrame(m_reveal);
-    // The window holds every skin's card at the present scale, so a skin change never resizes it,
-    // and during a resize drag at the largest scale, so no move of the drag resizes it.
-    const QSizeF boxCard = scaled(everySkinsCard(), m_resizeMotion ? DrawerGeometry::maxScale : m_drawer->scale());
+    // The window holds every skin's card at the largest scale, so neither a skin change nor a
+    // resize drag ever resizes it: a resize drew the whole window again and faulted in its memory
+    // in one frame, as a drag began or ended.
+    const QSizeF boxCard = scaled(everySkinsCard(), DrawerGeometry::maxScale);
     const QRect box = sizedBox(ScreenSpace::toQt(windowBox(m_geo, frame, boxCard)));
     if (m_panel->geometry() != box)
         m_panel->setGeometry(box);

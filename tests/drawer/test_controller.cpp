@@ -640,8 +640,8 @@ void ControllerTest::springTicksMoveTheWindowWithoutRepainting()
     QVERIFY2(area < qint64(card.width()) * card.height() / 10, qPrintable(QString::number(area)));
 }
 
-// The window takes the largest card's box for the drag and fits the card again at its end.
-void ControllerTest::resizeDragResizesTheWindowOnlyAtItsEnds()
+// The window holds the largest card's box: a resize drag, as it begins, runs and ends, never resizes it.
+void ControllerTest::resizeDragNeverResizesTheWindow()
 {
     Fixture f;
     QVERIFY(f.openFully());
@@ -653,7 +653,7 @@ void ControllerTest::resizeDragResizesTheWindowOnlyAtItsEnds()
         move(port, grip + QPoint(-8 * step, 8 * step));
     release(port, grip + QPoint(-96, 96));
     QVERIFY(f.drawer.scale() > 1);
-    QVERIFY2(resizes.resizes <= 2, qPrintable(QString::number(resizes.resizes)));
+    QCOMPARE(resizes.resizes, 0);
     QCOMPARE(f.drawer.frame(), ScreenSpace::toQt(f.drawer.geometry().windowFrame(f.drawer.reveal())).toRect());
     QVERIFY(f.drawer.panel().geometry().contains(f.drawer.frame()));
 }

@@ -33,7 +33,7 @@ private slots:
     void marqueeFrameRepaintsOnlyTheMarquee();
     void springTicksMoveTheWindowWithoutRepainting_data();
     void springTicksMoveTheWindowWithoutRepainting();
-    void resizeDragResizesTheWindowOnlyAtItsEnds();
+    void resizeDragNeverResizesTheWindow();
     void resizeDragMovesPicturesAndRestsSharp_data();
     void resizeDragMovesPicturesAndRestsSharp();
     void resizeDragWhoseReleaseIsLostEnds_data();

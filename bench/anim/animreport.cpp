@@ -41,7 +41,8 @@ int printReport(const QList<RowResult>& rows, int density)
     std::printf("\n== density %d (QT_SCALE_FACTOR=%d), card scale 1.4, a track playing ==\n", density, density);
     std::printf("goals, warm: p95 <= %g ms, worst <= %g ms; start cold (the worst of the "
                 "first 50 ms of the row's first run in the process) <= %g ms; the longest gap between pictures on screen "
-                "from a step of the row to the end of its motion, first run (cold) and last (warm), <= %g ms; the run within %.0f ms (a display frame) of its motion's timing, a span for a spring's tail; "
+                "from a step of the row to the end of its motion, first run (cold) and last (warm), <= %g ms (steady playback: the "
+                "equaliser's 1/24 s and a display frame); the run within %.0f ms (a display frame) of its motion's timing, a span for a spring's tail; "
                 "steady playback median <= %g ms (bench_drawer's frame goal). ✗ marks a miss.\n",
                 g.p95, g.worst, g.cold, g.gap, frameSeconds * 1000, g.steady);
     std::printf("%-42s %6s %8s %8s %8s %10s %10s %10s %10s %19s\n", "animation (warm run, ms)", "frames", "median", "p95",
@@ -60,7 +61,9 @@ int printReport(const QList<RowResult>& rows, int density)
         const bool p95Miss = p95 > g.p95;
         const bool worstMiss = worst > g.worst;
         const bool coldMiss = r.coldStart > g.cold;
-        const bool gapMiss = r.coldGap > g.gap || r.warmGap > g.gap;
+        // A motion slower than the display's is owed a gap of its own pace and a display frame.
+        const double gapGoal = std::max(g.gap, (r.pace + frameSeconds) * 1000);
+        const bool gapMiss = r.coldGap > gapGoal || r.warmGap > gapGoal;
         QByteArray ran = "-";
         bool ranMiss = false;
         if (r.due) {
@@ -73,7 +76,7 @@ int printReport(const QList<RowResult>& rows, int density)
         std::printf("%-42s %6lld %s %s %s %s %s %s %s %19s%s\n", qPrintable(r.name), static_cast<long long>(r.warm.size()),
                     figure(median, steadyMiss).constData(), figure(p95, p95Miss).constData(),
                     figure(worst, worstMiss).constData(), start(r.coldStart, coldMiss).constData(), start(r.warmStart, false).constData(),
-                    start(r.coldGap, r.coldGap > g.gap).constData(), start(r.warmGap, r.warmGap > g.gap).constData(),
+                    start(r.coldGap, r.coldGap > gapGoal).constData(), start(r.warmGap, r.warmGap > gapGoal).constData(),
                     ran.constData(),
                     (steadyMiss || p95Miss || worstMiss || coldMiss || gapMiss || ranMiss) ? "  MISS" : "");
         missed += steadyMiss || p95Miss || worstMiss || coldMiss || gapMiss || ranMiss;

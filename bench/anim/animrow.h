@@ -29,4 +29,7 @@ struct AnimRow {
     // Leaves the stage in the state later rows need (the drawer open, the panel shown, a skin):
     // kept when only some rows are asked for.
     bool setsStage = false;
+    // Seconds between the pictures the row's own motion asks for, where that is slower than the
+    // display's (the equaliser redraws 24 times a second): its gaps are judged against that pace.
+    double pace = 0;
 };

@@ -1,6 +1,7 @@
 #include "animrows.h"
 
 #include "animstage.h"
+#include "drawer/controls/equalizerbars.h"
 #include "drawer/drawercontroller.h"
 #include "drawer/views/cardplace.h"
 #include "motiontiming.h"
@@ -259,6 +260,7 @@ QList<AnimRow> animRows(AnimStage& stage, XUser& pointer)
     r.drawerToggle(QStringLiteral("drawer open (tab click)"));
     AnimRow& steady = r.add(QStringLiteral("steady playback, nothing else moving"), 1.5);
     steady.steady = true;
+    steady.pace = EqualizerBars::minInterval;
     steady.steps = {{0, true, [] { return true; }}};
     r.hover(QStringLiteral("tab hover"), byClass("TabHandle"), spring(0.3, 0.7));
 

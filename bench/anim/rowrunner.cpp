@@ -24,7 +24,7 @@ RowRunner::RowRunner(FrameClock& clock, QList<AnimRow> rows, int passes, std::fu
     , m_done(std::move(done))
 {
     for (const AnimRow& row : std::as_const(m_rows))
-        m_results.append(RowResult {row.name, -1, -1, -1, -1, {}, -1, std::nullopt, row.steady});
+        m_results.append(RowResult {row.name, -1, -1, -1, -1, {}, -1, std::nullopt, row.steady, row.pace});
 }
 
 void RowRunner::start()

@@ -23,6 +23,7 @@ struct RowResult {
     double ran = -1; // seconds from its last measured step to the end of its last frame
     std::optional<MotionTiming::Span> due; // seconds the motion is given; none for a drag
     bool steady = false;
+    double pace = 0; // seconds, see AnimRow
 };
 
 // Runs the rows one after another on the event loop, each as often as passes says; the first

@@ -88,6 +88,8 @@ private:
     void updateVisibleRegion();
     // The one place a resize drag starts and ends.
     void setResizing(bool resizing);
+    void sharpen();
+    QTransform sceneDevice() const;
     void animate(double target);
     void stopSpring();
     void relayout(const QSizeF& base);
@@ -132,7 +134,8 @@ private:
     CompositorWatch* m_compositor;
     std::unique_ptr<DrawerOutline> m_outline;
     QTimer* m_outlineTimer;
-    std::optional<Rescaling::Token> m_resizeMotion; // held while a resize drag runs
+    std::optional<Rescaling::Token> m_resizeMotion; // held while a resize drag runs, and until it is sharpened
+    int m_resizes = 0; // resize drags begun or ended
     std::unique_ptr<SharpAhead> m_sharpening; // after it, until its pictures are drawn sharp
 
     DragMode m_mode = DragMode::undecided;

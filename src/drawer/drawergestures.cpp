@@ -1,6 +1,7 @@
 // The drawer's drag gestures: slide and flick, move along the edge, resize, click to toggle.
 #include "drawer/drawercontroller.h"
 
+#include "drawer/card/carditem.h"
 #include "drawer/controls/sharpahead.h"
 #include "drawer/drawermodel.h"
 #include "drawer/draweroutline.h"
@@ -148,25 +149,47 @@ void DrawerController::beginTracking(const QPointF& p, bool resize)
 }
 
 // The window keeps the largest card's box while the drag runs, and fits the card again at its end.
-// While it runs the card is scaled from pictures already drawn; once it ends they are drawn sharp
-// between frames, and shown when all are.
+// While it runs the card shows as one picture, which each move scales: no layer is drawn, and
+// what changes inside the card shows once it ends. Let go, the picture stays while the card's
+// layers at its new size are drawn off the main thread, and then while each of its items is drawn
+// sharp between frames; then the card shows itself again, sharp.
 void DrawerController::setResizing(bool resizing)
 {
     m_sharpening.reset();
-    if (resizing)
+    ++m_resizes; // a card still drawing for an earlier drag's end no longer calls back
+    CardItem& card = m_root->card();
+    if (resizing) {
+        card.setGraphicsEffect(new SubtreePicture(card, SubtreePicture::Drawn::asShown));
         m_resizeMotion.emplace();
+    }
     m_outline->setResizing(resizing);
     apply();
     if (resizing)
         return;
-    const auto parentDevice = [this] {
-        const double ratio = m_host->viewport()->devicePixelRatioF();
-        return m_host->viewportTransform() * QTransform::fromScale(ratio, ratio);
-    };
-    m_sharpening = std::make_unique<SharpAhead>(*m_root, parentDevice, m_host->renderHints(), [this] {
-        QMetaObject::invokeMethod(this, [this] { m_sharpening.reset(); }, Qt::QueuedConnection);
+    card.keepLayersFor(card.sceneTransform() * sceneDevice(), m_host->renderHints(), [this, resize = m_resizes] {
+        if (resize == m_resizes)
+            sharpen();
     });
-    m_resizeMotion.reset();
+}
+
+// Where the scene lies on the panel's pixels.
+QTransform DrawerController::sceneDevice() const
+{
+    const double ratio = m_host->viewport()->devicePixelRatioF();
+    return m_host->viewportTransform() * QTransform::fromScale(ratio, ratio);
+}
+
+void DrawerController::sharpen()
+{
+    m_sharpening = std::make_unique<SharpAhead>(*m_root, [this] { return sceneDevice(); }, m_host->renderHints(), [this] {
+        QMetaObject::invokeMethod(this, [this, resize = m_resizes] {
+            if (resize != m_resizes)
+                return;
+            m_sharpening.reset();
+            m_root->card().setGraphicsEffect(nullptr);
+            m_resizeMotion.reset();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void DrawerController::hoverChanged(bool hover)

@@ -261,6 +261,13 @@ QList<QPainterPath> DeviceCard::incomingShapes() const
     return shapes;
 }
 
+// The views lie at (0, 0) in the card: the shown one, drawn afresh as a stand-in on the thread that
+// draws the other skins, keeps the same layers.
+void DeviceCard::keepLayersFor(const QTransform& device, QPainter::RenderHints hints, std::function<void()> done)
+{
+    m_ahead->drawShown(device, hints, std::move(done));
+}
+
 bool DeviceCard::othersDrawnAhead() const
 {
     return m_ahead->done();

@@ -31,6 +31,7 @@ public:
 
     void setRunning(bool running) override;
     void setOverClear(bool overClear) override;
+    void keepLayersFor(const QTransform& device, QPainter::RenderHints hints, std::function<void()> done) override;
     bool running() const { return m_running; }
     // The view of the current skin, and those still fading out after changes, oldest first.
     CardItem* view() const { return m_view; }

@@ -52,25 +52,45 @@ void SkinsAhead::setHeld(bool held)
     }
 }
 
+void SkinsAhead::drawShown(const QTransform& device, QPainter::RenderHints hints, std::function<void()> done)
+{
+    std::shared_ptr<PlayerModel> model = standInModel();
+    model->setSkinValue(m_shown.skin());
+    model->setFinishIndex(m_shown.finishIndex());
+    m_shownDone = std::move(done);
+    m_shownJob = start(model, m_shown.skin(), DevicePixels::cleaned(device), hints, [this](const std::shared_ptr<Job>& job) {
+        if (job != m_shownJob)
+            return;
+        m_shownJob.reset();
+        std::exchange(m_shownDone, nullptr)();
+    });
+}
+
 void SkinsAhead::begin()
 {
     m_left.clear();
     for (Skin skin : Skin::allCases())
         if (skin != m_shown.skin())
             m_left.append(skin);
-    // The stand-ins show what the card shows: the same cover, tint and texts make the same layers.
-    // A model of its own each round: one still read on the thread is not changed.
-    m_model = std::make_shared<PlayerModel>();
-    m_model->setTrack(m_shown.track());
-    m_model->setArt(m_shown.art());
-    m_model->setBackdrop(m_shown.backdrop());
-    m_model->setTint(m_shown.tint());
-    m_model->setPageReady(m_shown.pageReady());
-    m_model->setNotice(m_shown.notice());
-    m_model->setSource(m_shown.source());
-    m_model->artKey = m_shown.artKey;
-    m_model->staticRender = true;
+    m_model = standInModel();
     next();
+}
+
+// The stand-ins show what the card shows: the same cover, tint and texts make the same layers.
+// A model of its own each round: one still read on the thread is not changed.
+std::shared_ptr<PlayerModel> SkinsAhead::standInModel() const
+{
+    auto model = std::make_shared<PlayerModel>();
+    model->setTrack(m_shown.track());
+    model->setArt(m_shown.art());
+    model->setBackdrop(m_shown.backdrop());
+    model->setTint(m_shown.tint());
+    model->setPageReady(m_shown.pageReady());
+    model->setNotice(m_shown.notice());
+    model->setSource(m_shown.source());
+    model->artKey = m_shown.artKey;
+    model->staticRender = true;
+    return model;
 }
 
 void SkinsAhead::next()
@@ -87,16 +107,24 @@ void SkinsAhead::next()
     const Skin skin = m_left.takeFirst();
     m_model->setSkinValue(skin);
     m_model->setFinishIndex(0);
+    m_job = start(m_model, skin, m_device, m_hints, [this](const std::shared_ptr<Job>& job) { finished(job); });
+}
+
+std::shared_ptr<SkinsAhead::Job> SkinsAhead::start(const std::shared_ptr<PlayerModel>& model, Skin skin,
+                                                   const QTransform& device, QPainter::RenderHints hints,
+                                                   std::function<void(const std::shared_ptr<Job>&)> finished)
+{
     auto job = std::make_shared<Job>();
-    job->model = m_model;
-    job->view.reset(m_makeView(*m_model, skin));
+    job->model = model;
+    job->view.reset(m_makeView(*model, skin));
     job->picture = std::make_unique<SubtreePicture>(*job->view, SubtreePicture::Drawn::sharp);
-    m_job = job;
-    m_thread.start([this, job, device = m_device, hints = m_hints]() mutable {
+    m_thread.start([this, job, device, hints, finished = std::move(finished)]() mutable {
         job->picture->drawWhole(device, hints);
         // Handed back whole: the stand-in's objects go on the main thread, where they were made.
-        QMetaObject::invokeMethod(this, [this, job = std::move(job)] { finished(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [job = std::move(job), finished = std::move(finished)] { finished(job); }, Qt::QueuedConnection);
     });
+    return job;
 }
 
 void SkinsAhead::finished(const std::shared_ptr<Job>& job)

@@ -31,6 +31,10 @@ public:
     // The card was painted on screen under device with hints: once that has held still for a
     // while, the skins not shown are drawn there (again, if it changed since they were).
     void shownAt(const QTransform& device, QPainter::RenderHints hints);
+    // The shown skin at a new device (a resize let go), drawn on the thread once a skin under way
+    // there is: done is called on the main thread once its layers are kept. A later call
+    // replaces an earlier one that has not finished, whose done is then never called.
+    void drawShown(const QTransform& device, QPainter::RenderHints hints, std::function<void()> done);
     // Holds the next skin back while the card is busy with motion of its own (a fade).
     void setHeld(bool held);
     // Every skin not shown has been drawn under the latest device.
@@ -42,6 +46,11 @@ private:
     void begin();
     void next();
     void finished(const std::shared_ptr<Job>& job);
+    std::shared_ptr<PlayerModel> standInModel() const;
+    // Draws a stand-in of skin over model under device on the thread; then calls finished with it
+    // on the main thread.
+    std::shared_ptr<Job> start(const std::shared_ptr<PlayerModel>& model, Skin skin, const QTransform& device,
+                               QPainter::RenderHints hints, std::function<void(const std::shared_ptr<Job>&)> finished);
 
     const PlayerModel& m_shown;
     MakeView m_makeView;
@@ -54,5 +63,7 @@ private:
     QList<Skin> m_left;
     std::shared_ptr<PlayerModel> m_model; // the player state the stand-in views read
     std::shared_ptr<Job> m_job; // the skin being drawn, while one is
+    std::shared_ptr<Job> m_shownJob; // the shown skin being drawn, while it is
+    std::function<void()> m_shownDone;
     QThreadPool m_thread; // last: waits for a skin being drawn before the rest goes
 };

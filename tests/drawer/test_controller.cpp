@@ -658,6 +658,30 @@ void ControllerTest::resizeDragNeverResizesTheWindow()
     QVERIFY(f.drawer.panel().geometry().contains(f.drawer.frame()));
 }
 
+// The card shows as one picture from a drag's start until it is sharp after its end: a drag begun
+// meanwhile is not cut short by the one before, and the card shows itself once the last rests.
+void ControllerTest::resizeDragBegunAsTheLastOneSharpens()
+{
+    Fixture f;
+    QVERIFY(f.openFully());
+    QWidget* port = f.port();
+    QPoint grip = f.gripCentre();
+    press(port, grip);
+    move(port, grip + QPoint(-30, 30));
+    release(port, grip + QPoint(-30, 30));
+    QVERIFY(f.drawer.root().card().graphicsEffect()); // still drawing its layers at the new size
+    grip = f.gripCentre();
+    press(port, grip);
+    move(port, grip + QPoint(-20, 20));
+    const double scale = f.drawer.scale();
+    // Time enough for the first drag's end to have its layers drawn and its items sharpened.
+    QVERIFY(!QTest::qWaitFor([&] { return !f.drawer.root().card().graphicsEffect(); }, 1000));
+    QCOMPARE(f.drawer.scale(), scale);
+    release(port, grip + QPoint(-20, 20));
+    QVERIFY(settleMotions());
+    QVERIFY(!f.drawer.root().card().graphicsEffect());
+}
+
 void ControllerTest::resizeDragMovesPicturesAndRestsSharp_data()
 {
     QTest::addColumn<int>("skin");

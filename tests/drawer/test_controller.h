@@ -34,6 +34,7 @@ private slots:
     void springTicksMoveTheWindowWithoutRepainting_data();
     void springTicksMoveTheWindowWithoutRepainting();
     void resizeDragNeverResizesTheWindow();
+    void resizeDragBegunAsTheLastOneSharpens();
     void resizeDragMovesPicturesAndRestsSharp_data();
     void resizeDragMovesPicturesAndRestsSharp();
     void resizeDragWhoseReleaseIsLostEnds_data();

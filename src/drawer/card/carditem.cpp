@@ -7,3 +7,8 @@ void CardItem::setOverClear(bool overClear)
     if (LayerCache* layer = bottomLayer())
         layer->setOverClear(overClear);
 }
+
+void CardItem::keepLayersFor(const QTransform&, QPainter::RenderHints, std::function<void()> done)
+{
+    done();
+}

@@ -129,7 +129,9 @@ QImage DevicePixels::drawn(const std::function<void(QPainter&)>& draw, QImage re
 {
     QImage image = PictureMemory::reused(std::move(reuse), pixels.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter layer(&image);
-    layer.setTransform(onPicture());
+    // Under the transform as kept: two equal within rounding, one drawn here and one on another
+    // thread or item, must not put an antialiased edge a level apart.
+    layer.setTransform(cleaned(local) * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
     draw(layer);
     layer.end();
     return image;

@@ -74,6 +74,7 @@ struct SubtreePicture::Parts {
 SubtreePicture::SubtreePicture(QGraphicsItem& item, Drawn drawn)
     : m_item(item)
     , m_drawn(drawn)
+    , m_shownAt(drawn == Drawn::asShown && item.parentItem() ? item.itemTransform(item.parentItem()) : QTransform())
 {
 }
 
@@ -86,7 +87,7 @@ int SubtreePicture::made()
 
 QTransform SubtreePicture::rest() const
 {
-    return QTransform::fromTranslate(m_item.x(), m_item.y());
+    return m_drawn == Drawn::asShown ? m_shownAt : QTransform::fromTranslate(m_item.x(), m_item.y());
 }
 
 void SubtreePicture::drawAhead(const QTransform& parentDevice, QPainter::RenderHints hints)
@@ -167,7 +168,7 @@ void SubtreePicture::draw(QPainter* painter)
     const QTransform now = m_item.parentItem() ? m_item.itemTransform(m_item.parentItem()) : m_item.sceneTransform();
     const QTransform device = DevicePixels::cleaned(painter->deviceTransform());
     const QTransform resting = DevicePixels::cleaned(rest() * now.inverted() * painter->deviceTransform());
-    // Drawn where the item rests at scale 1, whatever its scale now.
+    // Drawn where the item rests (at scale 1, or as it showed), whatever its scale now.
     if (!drawn() && !drawOn(resting, painter->renderHints())) {
         drawSource(painter); // rotated or sheared: no picture to keep
         return;

@@ -9,8 +9,8 @@
 class QGraphicsItem;
 
 // Shows an item and its children as one picture while it is the item's effect, as a compositor
-// shows a window that moves: the picture is drawn once, where the item lies at scale 1 on the
-// painter's device, and is then only scaled, moved and faded with the item (a little soft while
+// shows a window that moves: the picture is drawn once, where the item lies at scale 1 (or as it
+// shows, see Drawn) on the painter's device, and is then only scaled, moved and faded with the item (a little soft while
 // scaled, never misplaced). Set it when such a motion starts and remove it when the motion ends;
 // the items then paint themselves again, sharp, from the pictures their caches kept while the
 // whole was drawn. What changes inside the item meanwhile shows only once the effect is removed.
@@ -21,6 +21,8 @@ public:
         sharp, // the item comes to rest as drawn: its caches keep sharp pictures where it rests
         asCached, // the item is on its way out: its caches' pictures as they are, stretched if it
                   // moved; while it shows whole and its picture is not drawn, it paints itself
+        asShown, // the item is resized for a while: its caches' pictures where it lies as the
+                 // effect is set (its scale included), drawn at its first paint
     };
     SubtreePicture(QGraphicsItem& item, Drawn drawn);
     ~SubtreePicture() override;
@@ -43,8 +45,9 @@ protected:
 private:
     struct Parts;
 
-    // The item's transform in its parent at scale 1.
+    // The item's transform in its parent where its picture is drawn: at scale 1, or as it showed.
     QTransform rest() const;
+
     // Draws the picture under device with hints, or goes on with one begun under the same
     // device, until it is done or, given a budget (ns), the budget is spent. False when device
     // cannot hold it.
@@ -52,6 +55,7 @@ private:
 
     QGraphicsItem& m_item;
     Drawn m_drawn;
+    QTransform m_shownAt; // asShown: the item's transform in its parent as the effect was set
     QImage m_image;
     std::unique_ptr<Parts> m_parts; // the items still to draw into m_image, while some are
     QRectF m_bounds; // the item's and its children's, when drawn

@@ -21,7 +21,7 @@ namespace {
 // Room around the card for the parts of a body drawn past its rect and for the resize grip, kept
 // short of the gap to the tab.
 constexpr int cardReach = int(DrawerGeometry::gap) - 1;
-// Outlines kept for looks seen before: a few skins, each open and closed.
+// Outlines kept for looks seen before: a few skins, sizes and edges.
 constexpr qsizetype keptOutlines = 8;
 } // namespace
 
@@ -45,9 +45,11 @@ bool DrawerOutline::changing() const
 
 size_t DrawerOutline::look(double devicePixelRatio) const
 {
-    // What the card's look depends on, but for its size and place.
-    return qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), m_drawer.open(),
-                      int(m_drawer.edge()), devicePixelRatio);
+    // What the card's look depends on, but for its size and place. Not whether the drawer is
+    // open: what opening adds, the grip, is added from its shape, so the first opening draws no
+    // card for its outline.
+    return qHashMulti(0, int(Skin::Kind(m_player.skin())), m_player.finishIndex(), int(m_drawer.edge()),
+                      devicePixelRatio);
 }
 
 DrawerOutline::Placed DrawerOutline::placed(const QRectF& card, double devicePixelRatio) const

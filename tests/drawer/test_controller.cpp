@@ -846,14 +846,15 @@ void ControllerTest::outlineDrawsTheCardOnlyWhenItsLookChanges()
     QVERIFY(!closed.contains(QPoint(int(card.left()) - 5, int(card.center().y()))));
     QCOMPARE(outline.cardDraws(), 1);
 
-    f.drawer.open(); // the resize grip appears: a new look
+    f.drawer.open(); // the resize grip appears, from its shape: the card's outline holds
     QVERIFY(f.settle());
-    outline.region(1);
-    QCOMPARE(outline.cardDraws(), 2);
+    const QRegion open = outline.region(1);
+    QCOMPARE(outline.cardDraws(), 1);
+    QVERIFY(open.contains(root.handle().sceneBoundingRect().center().toPoint()));
     f.drawer.drawer().setHover(true);
     QTest::qWait(400);
     const QRegion hovered = outline.region(1);
-    QCOMPARE(outline.cardDraws(), 2);
+    QCOMPARE(outline.cardDraws(), 1);
     QVERIFY(hovered != closed); // the tab widened, from its geometry
 }
 

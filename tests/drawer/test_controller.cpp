@@ -722,7 +722,9 @@ void ControllerTest::resizeDragMovesPicturesAndRestsSharp()
             return false;
         render(f);
         QTest::qWait(20); // what the card draws ahead between frames
-        return settleMotions();
+        // The other skins drawn ahead on their thread: no blur of theirs falls in the drag.
+        const auto& card = dynamic_cast<const DeviceCard&>(f.drawer.root().card());
+        return settleMotions() && QTest::qWaitFor([&] { return card.othersDrawnAhead(); }, 10000);
     };
     QImage settled;
     double scale = 0;

@@ -13,7 +13,8 @@ class DragStart {
 public:
     static constexpr double minDistance = 3;
 
-    void press() { m_started = false; }
+    // A press of another button while the item holds the mouse (a drag under way) is no new press.
+    void press(const QGraphicsSceneMouseEvent& event);
     std::optional<QPointF> moved(const QGraphicsSceneMouseEvent& event);
 
 private:

@@ -94,7 +94,7 @@ void DrawerRoot::mousePressEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
-    m_bodyDrag.press();
+    m_bodyDrag.press(*event);
 }
 
 void DrawerRoot::mouseMoveEvent(QGraphicsSceneMouseEvent* event)

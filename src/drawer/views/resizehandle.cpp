@@ -62,9 +62,9 @@ void ResizeHandle::paintStill(QPainter& painter) const
                  QColor::fromRgbF(1, 1, 1, 0.9), QPointF(0, 0));
 }
 
-void ResizeHandle::mousePressEvent(QGraphicsSceneMouseEvent*)
+void ResizeHandle::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    m_drag.press();
+    m_drag.press(*event);
 }
 
 void ResizeHandle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)

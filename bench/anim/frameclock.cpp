@@ -62,7 +62,13 @@ bool FrameClock::notify(QObject* receiver, QEvent* event)
             break;
         }
     }
-    return QApplication::notify(receiver, event);
+    const bool handled = QApplication::notify(receiver, event);
+    // A window's repaint hands its picture to the server: a burst that goes on to paint again
+    // without waiting (a frame due meanwhile) presents two pictures, each a frame of its own.
+    if (event->type() == QEvent::UpdateRequest && m_drew && receiver->isWidgetType()
+        && static_cast<QWidget*>(receiver)->isWindow())
+        endFrame(false);
+    return handled;
 }
 
 // The flush only queued the picture: the round trip waits until the server has put it on screen.
@@ -82,16 +88,24 @@ void FrameClock::waitNext()
     m_busy = false;
     // A burst that drew nothing yet held the loop past a display frame is a frame the user lost.
     const bool stalled = now() - m_start > stall;
-    if (m_drew || stalled) {
-        roundTrip();
-        Frame frame;
-        frame.start = m_start;
-        frame.ms = (now() - m_start) * 1000;
-        frame.background = !stalled && !m_other && isBackground && isBackground(m_paints);
-        frame.presented = m_drew;
-        m_frames.append(frame);
-    }
+    if (m_drew || stalled)
+        endFrame(stalled);
     m_drew = false;
     m_other = false;
     m_paints.clear();
+}
+
+void FrameClock::endFrame(bool stalled)
+{
+    roundTrip();
+    Frame frame;
+    frame.start = m_start;
+    frame.ms = (now() - m_start) * 1000;
+    frame.background = !stalled && !m_other && isBackground && isBackground(m_paints);
+    frame.presented = m_drew;
+    m_frames.append(frame);
+    m_drew = false;
+    m_other = false;
+    m_paints.clear();
+    m_start = now(); // what the burst does next is the next frame's
 }

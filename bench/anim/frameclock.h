@@ -7,9 +7,10 @@
 
 class QWidget;
 
-// One burst of main-thread work that drew or moved a window, or held the loop past a display frame: from the first event handled after
-// the event loop last waited, through the paints and the backing store's flush, to the X server
-// having taken every request the burst sent (a round trip), when the loop waits again.
+// The main-thread work for one picture on screen, or a burst that held the loop past a display
+// frame: from the first event handled after the event loop last waited (or after the picture
+// before it in the same burst), through the paints and the backing store's flush, to the X server
+// having taken every request sent (a round trip).
 struct Frame {
     double start = 0; // seconds on the clock's own timer
     double ms = 0;
@@ -38,6 +39,8 @@ public:
 
 private:
     void waitNext();
+    // Records the frame under way (a picture handed to the server, or a stall) and starts the next.
+    void endFrame(bool stalled);
     void roundTrip();
 
     QList<Frame> m_frames;

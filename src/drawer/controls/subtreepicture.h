@@ -10,10 +10,11 @@ class QGraphicsItem;
 
 // Shows an item and its children as one picture while it is the item's effect, as a compositor
 // shows a window that moves: the picture is drawn once, where the item lies at scale 1 (or as it
-// shows, see Drawn) on the painter's device, and is then only scaled, moved and faded with the item (a little soft while
-// scaled, never misplaced). Set it when such a motion starts and remove it when the motion ends;
-// the items then paint themselves again, sharp, from the pictures their caches kept while the
-// whole was drawn. What changes inside the item meanwhile shows only once the effect is removed.
+// shows, see Drawn) on the painter's device, and is then only scaled, moved and faded with the
+// item (a little soft while scaled, never misplaced). Set it when such a motion starts and remove
+// it when the motion ends; the items then paint themselves again, sharp, from the pictures their
+// caches kept while the whole was drawn. What changes inside the item meanwhile shows only once
+// the effect is removed.
 class SubtreePicture final : public QGraphicsEffect {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "drawer/card/carditem.h"
 #include "drawer/controls/layercache.h"
+#include "drawer/controls/rescaling.h"
 #include "drawer/controls/subtreepicture.h"
 #include "player/playermodel.h"
 
@@ -26,6 +27,7 @@ SkinsAhead::SkinsAhead(const PlayerModel& shown, MakeView makeView)
     connect(&m_quiet, &QTimer::timeout, this, &SkinsAhead::begin);
     m_thread.setMaxThreadCount(1);
     m_thread.setExpiryTimeout(-1);
+    connect(&Rescaling::shared(), &Rescaling::settled, this, [this] { setHeld(m_held); });
 }
 
 SkinsAhead::~SkinsAhead() = default;
@@ -100,7 +102,9 @@ void SkinsAhead::next()
         m_done = true;
         return;
     }
-    if (m_held) {
+    // A motion that rescales pictures (a resize drag, a press) runs on the main thread: the next
+    // skin's drawing, faulting in its memory, would take from its frames. It waits for the settle.
+    if (m_held || Rescaling::shared().active()) {
         m_waiting = true;
         return;
     }

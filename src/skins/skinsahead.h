@@ -35,7 +35,8 @@ public:
     // there is: done is called on the main thread once its layers are kept. A later call
     // replaces an earlier one that has not finished, whose done is then never called.
     void drawShown(const QTransform& device, QPainter::RenderHints hints, std::function<void()> done);
-    // Holds the next skin back while the card is busy with motion of its own (a fade).
+    // Holds the next skin back while the card is busy with motion of its own (a fade); any motion
+    // that rescales pictures holds it back too, until it settles.
     void setHeld(bool held);
     // Every skin not shown has been drawn under the latest device.
     bool done() const { return m_done; }

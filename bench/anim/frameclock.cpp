@@ -90,9 +90,6 @@ void FrameClock::waitNext()
     const bool stalled = now() - m_start > stall;
     if (m_drew || stalled)
         endFrame(stalled);
-    m_drew = false;
-    m_other = false;
-    m_paints.clear();
 }
 
 void FrameClock::endFrame(bool stalled)

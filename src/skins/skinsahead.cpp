@@ -27,7 +27,7 @@ SkinsAhead::SkinsAhead(const PlayerModel& shown, MakeView makeView)
     connect(&m_quiet, &QTimer::timeout, this, &SkinsAhead::begin);
     m_thread.setMaxThreadCount(1);
     m_thread.setExpiryTimeout(-1);
-    connect(&Rescaling::shared(), &Rescaling::settled, this, [this] { setHeld(m_held); });
+    connect(&Rescaling::shared(), &Rescaling::settled, this, &SkinsAhead::resume);
 }
 
 SkinsAhead::~SkinsAhead() = default;
@@ -48,7 +48,12 @@ void SkinsAhead::shownAt(const QTransform& device, QPainter::RenderHints hints)
 void SkinsAhead::setHeld(bool held)
 {
     m_held = held;
-    if (!held && m_waiting) {
+    resume();
+}
+
+void SkinsAhead::resume()
+{
+    if (!m_held && m_waiting) {
         m_waiting = false;
         next();
     }

@@ -45,6 +45,8 @@ private:
     struct Job;
 
     void begin();
+    // Goes on with the skins left, if the next one waits and nothing holds it back now.
+    void resume();
     void next();
     void finished(const std::shared_ptr<Job>& job);
     std::shared_ptr<PlayerModel> standInModel() const;
